@@ -1,0 +1,15 @@
+# add_book_chunks(<target> <book-dir>)
+# Runs the book compiler over a book source folder and builds the generated chunk arrays into a
+# static library. Linking that library gives LoadChunk its resource table.
+function(add_book_chunks target book_dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${book_dir}/*.txt)
+    set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_chunks.cpp)
+    add_custom_command(
+        OUTPUT ${generated}
+        COMMAND bookc compile ${book_dir} -o ${generated}
+        DEPENDS bookc ${sources}
+        COMMENT "Compiling book ${book_dir}"
+        VERBATIM)
+    add_library(${target} STATIC ${generated})
+    target_link_libraries(${target} PUBLIC pelmora_content)
+endfunction()
