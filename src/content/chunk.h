@@ -10,11 +10,11 @@
 
 // Codes stored through the result pointer when an operation fails; success stores nothing.
 enum ChunkResult : int {
-    kChunkMissing = 1,       // LoadChunk: no resource n + 1000
-    kChunkUnloadable = 2,    // LoadChunk: empty resource; UnCompress: no output buffer
-    kChunkBadHeader = 3,     // UnpackChunk: payload length below 5 or packed length 0
-    kChunkNoSource = 4,      // UnCompress: no source or uncompressed length 0
-    kChunkBadStream = 5,     // UnCompress: the stream did not yield exactly U bytes
+    kChunkMissing = 1,     // LoadChunk: no resource n + 1000
+    kChunkUnloadable = 2,  // LoadChunk: empty resource; UnCompress: no output buffer
+    kChunkBadHeader = 3,   // UnpackChunk: payload length below 5 or packed length 0
+    kChunkNoSource = 4,    // UnCompress: no source or uncompressed length 0
+    kChunkBadStream = 5,   // UnCompress: the stream did not yield exactly U bytes
 };
 
 constexpr int kIndexChunk = 31767;

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 struct RawResource {
-    std::uint16_t id;           // chunk number + 1000
-    const std::uint8_t* data;   // the stored chunk: 6-byte header, payload, trailer
+    std::uint16_t id;          // chunk number + 1000
+    const std::uint8_t* data;  // the stored chunk: 6-byte header, payload, trailer
     std::size_t size;
 };
 

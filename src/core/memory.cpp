@@ -17,7 +17,9 @@ bool InjectedFailure() {
 }
 }  // namespace
 
-void FreeDeleter::operator()(void* p) const noexcept { std::free(p); }
+void FreeDeleter::operator()(void* p) const noexcept {
+    std::free(p);
+}
 
 void* TryAllocate(std::size_t size) {
     if (InjectedFailure()) return nullptr;
@@ -30,7 +32,9 @@ Owned<std::uint8_t> AllocOrQuit(std::size_t size) {
     return buffer;
 }
 
-void SetOutOfMemoryHandler(std::function<void()> handler) { outOfMemoryHandler = std::move(handler); }
+void SetOutOfMemoryHandler(std::function<void()> handler) {
+    outOfMemoryHandler = std::move(handler);
+}
 
 void InjectAllocationFailure(std::uint64_t failAt, bool fromThenOn) {
     allocationCount = 0;
@@ -38,4 +42,6 @@ void InjectAllocationFailure(std::uint64_t failAt, bool fromThenOn) {
     failFromThenOn = fromThenOn;
 }
 
-std::uint64_t AllocationCount() { return allocationCount; }
+std::uint64_t AllocationCount() {
+    return allocationCount;
+}

@@ -28,7 +28,8 @@ Owned<T> TryAllocateArray(std::size_t count) {
 // treats nothing as the end of the operation at hand.
 Owned<std::uint8_t> AllocOrQuit(std::size_t size);
 
-// What AllocOrQuit does after a failed allocation. Without a handler a failure just returns nothing.
+// What AllocOrQuit does after a failed allocation. Without a handler a failure just returns
+// nothing.
 void SetOutOfMemoryHandler(std::function<void()> handler);
 
 // Failure injection for tests. Allocations are counted from 1 after each call.

@@ -17,7 +17,9 @@ void WriteToStderr(const std::u16string& text, const std::u16string& caption) {
 }
 }  // namespace
 
-void SetMessageBoxService(MessageBoxService* service) { currentService = service; }
+void SetMessageBoxService(MessageBoxService* service) {
+    currentService = service;
+}
 
 void ShowMessageBox(const std::u16string& text, const std::u16string& caption, MessageIcon icon) {
     if (currentService)

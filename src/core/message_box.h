@@ -7,10 +7,11 @@
 enum class MessageIcon { None, Warning, Error };
 
 class MessageBoxService {
-public:
+  public:
     virtual ~MessageBoxService() = default;
     // Shows a modal message box with an OK button and waits until it is dismissed.
-    virtual void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon) = 0;
+    virtual void Show(const std::u16string& text, const std::u16string& caption,
+                      MessageIcon icon) = 0;
 };
 
 // Installs the service used from now on; nullptr restores the fallback, which writes to stderr.
