@@ -16,7 +16,7 @@ struct ResourceTable {
     std::size_t count;
 };
 
-// Defined by the generated chunk library that the program links.
+// Defined by the generated chunk library that the program links; entries sorted by id.
 extern const ResourceTable kProgramResources;
 
 const RawResource* FindRawResource(const ResourceTable& table, std::uint16_t id);

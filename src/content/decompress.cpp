@@ -1,0 +1,152 @@
+#include "content/decompress.h"
+
+#include <cstring>
+
+#include "core/message_box.h"
+
+namespace {
+
+void StoreResult(int* result, int code) {
+    if (result) *result = code;
+}
+
+inline void Copy8(std::uint8_t* to, const std::uint8_t* from) {
+    std::memcpy(to, from, 8);
+}
+
+// The longest token: a literal run reads 9 stream bytes; a back-reference writes 10 bytes, and
+// the fast loop stores up to 16 bytes from the token's start (two 8-byte copies).
+constexpr std::size_t kMaxTokenIn = 9;
+constexpr std::size_t kMaxTokenOut = 10;
+constexpr std::size_t kMaxTokenStore = 16;
+
+struct Cursor {
+    std::size_t in = 0;   // next stream byte
+    std::size_t out = 0;  // next text byte
+};
+
+// Decodes tokens without per-byte bounds checks for as long as the remaining input and output
+// guarantee that a whole batch of tokens stays inside both buffers. Returns false on a
+// back-reference that reaches before the text's start (or has distance 0).
+bool DecodeUnchecked(const std::uint8_t* src, std::size_t packed, std::uint8_t* dst,
+                     std::size_t unpacked, Cursor& c) {
+    std::size_t i = c.in, o = c.out;
+    for (;;) {
+        if (unpacked - o < kMaxTokenStore || packed - i < kMaxTokenIn) break;
+        // Each token uses at most kMaxTokenOut of the room and kMaxTokenIn of the input, so this
+        // many tokens can run before the room has to be measured again.
+        std::size_t safeOut = (unpacked - o - (kMaxTokenStore - kMaxTokenOut)) / kMaxTokenOut;
+        std::size_t safeIn = (packed - i) / kMaxTokenIn;
+        for (std::size_t n = safeOut < safeIn ? safeOut : safeIn; n != 0; --n) {
+            std::uint32_t b = src[i++];
+            if (b - 9 < 0x77 || b == 0) {  // 0x00, 0x09-0x7F: the byte itself
+                dst[o++] = static_cast<std::uint8_t>(b);
+            } else if (b >= 0xC0) {  // a space and a byte 0x40-0x7F
+                dst[o] = ' ';
+                dst[o + 1] = static_cast<std::uint8_t>(b ^ 0x80);
+                o += 2;
+            } else if (b >= 0x80) {  // back-reference: 11-bit distance, length 3-10
+                std::uint32_t w = b << 8 | src[i++];
+                std::size_t distance = (w >> 3) & 0x7FF;
+                std::size_t count = (w & 7) + 3;
+                if (distance - 1 >= o) {  // distance 0 wraps to a huge value
+                    c.in = i;
+                    c.out = o;
+                    return false;
+                }
+                std::uint8_t* to = dst + o;
+                const std::uint8_t* from = to - distance;
+                if (distance >= 8) {
+                    // Each 8-byte copy reads bytes written before it starts, which is what the
+                    // byte-by-byte copy of an overlapping reference would read.
+                    Copy8(to, from);
+                    Copy8(to + 8, from + 8);
+                } else {
+                    for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+                }
+                o += count;
+            } else {  // 1-8: that many bytes copied as they stand
+                Copy8(dst + o, src + i);
+                o += b;
+                i += b;
+            }
+        }
+    }
+    c.in = i;
+    c.out = o;
+    return true;
+}
+
+// Decodes the rest one byte at a time, checking every read and write.
+bool DecodeChecked(const std::uint8_t* src, std::size_t packed, std::uint8_t* dst,
+                   std::size_t unpacked, Cursor& c) {
+    std::size_t i = c.in, o = c.out;
+    while (o < unpacked && i < packed) {
+        std::uint32_t b = src[i++];
+        if (b >= 1 && b <= 8) {
+            std::size_t n = b < unpacked - o ? b : unpacked - o;
+            if (n > packed - i) return false;  // the run reaches past the packed bytes
+            std::memcpy(dst + o, src + i, n);
+            o += n;
+            i += n;
+        } else if (b < 0x80) {
+            dst[o++] = static_cast<std::uint8_t>(b);
+        } else if (b < 0xC0) {
+            if (i == packed) return false;  // the second byte is missing
+            std::uint32_t w = b << 8 | src[i++];
+            std::size_t distance = (w >> 3) & 0x7FF;
+            std::size_t count = (w & 7) + 3;
+            if (distance - 1 >= o) return false;
+            if (count > unpacked - o) count = unpacked - o;
+            for (std::size_t k = 0; k < count; ++k, ++o) dst[o] = dst[o - distance];
+        } else {
+            dst[o++] = ' ';
+            if (o < unpacked) dst[o++] = static_cast<std::uint8_t>(b ^ 0x80);
+        }
+    }
+    c.in = i;
+    c.out = o;
+    return o == unpacked;
+}
+
+}  // namespace
+
+ChunkText UnCompress(const std::uint8_t* source, std::uint16_t packedLength,
+                     std::uint16_t unpackedLength, int* result) {
+    if (!source || unpackedLength == 0) {
+        StoreResult(result, kChunkNoSource);
+        return nullptr;
+    }
+    ChunkText text = TryAllocateArray<std::uint8_t>(std::size_t{unpackedLength} + 2);
+    if (!text) {
+        StoreResult(result, kChunkUnloadable);
+        return nullptr;
+    }
+    Cursor cursor;
+    bool ok = DecodeUnchecked(source, packedLength, text.get(), unpackedLength, cursor) &&
+              DecodeChecked(source, packedLength, text.get(), unpackedLength, cursor);
+    if (!ok) {
+        text.reset();
+        ShowMessageBox(u"UnCompress() buffer error!");
+        StoreResult(result, kChunkBadStream);
+        return nullptr;
+    }
+    text[unpackedLength] = 0;
+    return text;
+}
+
+ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, int* result) {
+    constexpr std::uint16_t kStreamHeader = 4;  // packed length P, text length U
+    if (payloadLength < kStreamHeader + 1) {
+        StoreResult(result, kChunkBadHeader);
+        return nullptr;
+    }
+    auto packed = static_cast<std::uint16_t>(payload[0] << 8 | payload[1]);
+    auto unpacked = static_cast<std::uint16_t>(payload[2] << 8 | payload[3]);
+    // A packed length beyond the payload would make the decoder read past the chunk.
+    if (packed == 0 || packed > payloadLength - kStreamHeader) {
+        StoreResult(result, kChunkBadHeader);
+        return nullptr;
+    }
+    return UnCompress(payload + kStreamHeader, packed, unpacked, result);
+}

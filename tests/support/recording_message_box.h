@@ -1,0 +1,28 @@
+#pragma once
+// A message-box service for tests: records what would have been shown instead of showing it.
+
+#include <string>
+#include <vector>
+
+#include "core/message_box.h"
+
+struct ShownMessage {
+    std::u16string text;
+    std::u16string caption;
+    MessageIcon icon;
+};
+
+class RecordingMessageBox : public MessageBoxService {
+  public:
+    RecordingMessageBox() { SetMessageBoxService(this); }
+    ~RecordingMessageBox() override { SetMessageBoxService(nullptr); }
+    RecordingMessageBox(const RecordingMessageBox&) = delete;
+    RecordingMessageBox& operator=(const RecordingMessageBox&) = delete;
+
+    void Show(const std::u16string& text, const std::u16string& caption,
+              MessageIcon icon) override {
+        shown.push_back({text, caption, icon});
+    }
+
+    std::vector<ShownMessage> shown;
+};
