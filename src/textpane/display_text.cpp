@@ -1,0 +1,114 @@
+#include "textpane/display_text.h"
+
+#include "textpane/char_tables.h"
+
+namespace {
+
+// Writes the display units of the codes into out (room for 2n + 2 units), ends them with a 0 and
+// returns how many units were written.
+std::int32_t WriteDisplayUnits(const std::uint8_t* codes, std::int32_t n, char16_t* out,
+                               std::int32_t* extra, std::int32_t layout) {
+    std::int32_t written = 0;
+    std::int32_t extraCount = 0;
+    for (std::int32_t i = 0; i < n && codes[i] != 0; ++i) {
+        const std::uint8_t code = codes[i];
+        if (!IsMappedCode(code)) {
+            out[written++] = code;
+            continue;
+        }
+        const int row = code - kFirstMappedCode;
+        char16_t first = 0;
+        char16_t second = 0;
+        if (layout == kLayoutUnicode) {
+            first = kLayout1488[row].first;
+            second = kLayout1488[row].second;
+        } else if (layout == kLayout128Base) {
+            first = kLayout128[row].first;
+            second = kLayout128[row].second;
+        } else {
+            first = kLayout224[row];
+        }
+        if (first == 0) {
+            --extraCount;
+            continue;
+        }
+        out[written++] = first;
+        if (second != 0) {
+            out[written++] = second;
+            ++extraCount;
+        }
+    }
+    out[written] = 0;
+    if (extra) *extra = extraCount;
+    return written;
+}
+
+void ReverseWhenAsked(char16_t* text, std::int32_t n, std::int32_t written,
+                      const DisplayOptions& options) {
+    if (n > 0 && options.layout != kLayoutNeverReversed && options.reverse) {
+        ReverseDisplayText(text, written);
+    }
+}
+
+std::size_t UnitsFor(std::int32_t n) {
+    return 2 * std::size_t(n) + 2;
+}
+
+}  // namespace
+
+char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
+                        std::int32_t* extra, const DisplayOptions& options) {
+    if (extra) *extra = 0;
+    if (n < 0) n = 0;
+    if (!buffer.units || buffer.capacity < n) {
+        Owned<char16_t> grown = TryAllocateArray<char16_t>(UnitsFor(n));
+        if (!grown) return nullptr;
+        buffer.units = std::move(grown);
+        buffer.capacity = n;
+    }
+    char16_t* out = buffer.units.get();
+    const std::int32_t written = WriteDisplayUnits(codes, n, out, extra, options.layout);
+    ReverseWhenAsked(out, n, written, options);
+    return out;
+}
+
+Owned<char16_t> ToDisplayText(const std::uint8_t* codes, std::int32_t n, std::int32_t* extra,
+                              const DisplayOptions& options) {
+    if (extra) *extra = 0;
+    if (n < 0) n = 0;
+    Owned<char16_t> out = TryAllocateArray<char16_t>(UnitsFor(n));
+    if (!out) return out;
+    const std::int32_t written = WriteDisplayUnits(codes, n, out.get(), extra, options.layout);
+    ReverseWhenAsked(out.get(), n, written, options);
+    return out;
+}
+
+namespace {
+char16_t Mirrored(char16_t unit) {
+    switch (unit) {
+        case u'(':
+            return u')';
+        case u')':
+            return u'(';
+        case u'[':
+            return u']';
+        case u']':
+            return u'[';
+        case u'{':
+            return u'}';
+        case u'}':
+            return u'{';
+        default:
+            return unit;
+    }
+}
+}  // namespace
+
+int ReverseDisplayText(char16_t* text, std::int32_t count) {
+    if (count <= 0) return 0;
+    Owned<char16_t> work = TryAllocateArray<char16_t>(std::size_t(count));
+    if (!work) return 1;
+    for (std::int32_t i = 0; i < count; ++i) work[i] = Mirrored(text[count - 1 - i]);
+    for (std::int32_t i = 0; i < count; ++i) text[i] = work[i];
+    return 0;
+}

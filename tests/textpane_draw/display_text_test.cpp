@@ -1,0 +1,179 @@
+#include "textpane/display_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ConversionCase {
+    const char* name;
+    std::int32_t layout;
+    bool reverse;
+    std::vector<std::uint8_t> codes;  // a 0 is appended, as in a record
+    std::int32_t n;                   // -1: all the codes
+    std::u16string expected;
+    std::int32_t expectedExtra;
+};
+
+const ConversionCase kCases[] = {
+    {"unicode_point_with_letter_gives_pair", 1488, false, {16}, -1, u"\u05B8\u05DA", 1},
+    {"unicode_first_letter", 1488, false, {97}, -1, u"\u05D0", 0},
+    {"unicode_point", 1488, false, {21}, -1, u"\u05B4", 0},
+    {"layout224_point_gives_nothing", 224, false, {21}, -1, u"", -1},
+    {"layout224_first_letter", 224, false, {97}, -1, u"\u00E0", 0},
+    {"layout224_points_dropped_between_letters",
+     224,
+     false,
+     {97, 21, 22, 98},
+     -1,
+     u"\u00E0\u00E1",
+     -2},
+    {"layout128_last_letter", 128, false, {123}, -1, u"\u009A", 0},
+    {"layout128_holam_pair", 128, false, {89}, -1, u"\u00C9\u00A9", 1},
+    {"layout97_letters_as_layout224", 97, false, {97, 123}, -1, u"\u00E0\u00FA", 0},
+    {"codes_outside_table_keep_their_value", 1488, false, {5, 124, 200}, -1, u"\u0005|\u00C8", 0},
+    {"zero_code_ends_the_run", 1488, false, {97, 0, 98}, 3, u"\u05D0", 0},
+    {"n_limits_the_run", 224, false, {97, 98, 99}, 2, u"\u00E0\u00E1", 0},
+    {"empty_run", 1488, false, {}, 0, u"", 0},
+    {"empty_run_reversed", 224, true, {}, 0, u"", 0},
+    {"zero_n_converts_nothing", 224, false, {97, 98}, 0, u"", 0},
+    {"reverse_layout224_mirrors_brackets", 224, true, {120, 40, 121}, -1, u"\u00F8)\u00F7", 0},
+    {"reverse_never_in_layout97", 97, true, {120, 40, 121}, -1, u"\u00F7(\u00F8", 0},
+    {"reverse_unicode_over_pairs", 1488, true, {97, 16, 40}, -1, u")\u05DA\u05B8\u05D0", 1},
+    {"reverse_layout128_over_pairs", 128, true, {89, 91, 98}, -1, u"\u0081]\u00A9\u00C9", 1},
+    {"reverse_skips_dropped_points", 224, true, {97, 21, 98}, -1, u"\u00E1\u00E0", -1},
+};
+
+class ConversionTest : public ::testing::TestWithParam<ConversionCase> {
+  protected:
+    void TearDown() override { InjectAllocationFailure(0); }
+
+    std::vector<std::uint8_t> Record() const {
+        std::vector<std::uint8_t> codes = GetParam().codes;
+        codes.push_back(0);
+        return codes;
+    }
+    std::int32_t N() const {
+        const ConversionCase& c = GetParam();
+        return c.n < 0 ? std::int32_t(c.codes.size()) : c.n;
+    }
+    DisplayOptions Options() const { return {GetParam().layout, GetParam().reverse}; }
+};
+
+TEST_P(ConversionTest, ThroughSharedBuffer) {
+    const std::vector<std::uint8_t> codes = Record();
+    ConversionBuffer buffer;
+    std::int32_t extra = 99;
+    const char16_t* text = ToDisplayText(codes.data(), N(), buffer, &extra, Options());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text), GetParam().expected);
+    EXPECT_EQ(extra, GetParam().expectedExtra);
+    // The display text's length is the codes converted plus the extra count.
+    const std::int32_t converted =
+        std::int32_t(std::u16string(text).size()) - GetParam().expectedExtra;
+    EXPECT_LE(converted, N());
+}
+
+TEST_P(ConversionTest, IntoOwnedBuffer) {
+    const std::vector<std::uint8_t> codes = Record();
+    std::int32_t extra = 99;
+    Owned<char16_t> text = ToDisplayText(codes.data(), N(), &extra, Options());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::u16string(text.get()), GetParam().expected);
+    EXPECT_EQ(extra, GetParam().expectedExtra);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConversionTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const DisplayOptions kUnicode{1488, false};
+
+TEST(ConversionBufferTest, GrowsOnlyAndIsReused) {
+    const std::uint8_t codes[] = {97, 98, 99, 100, 101, 102, 103, 104, 105, 106, 0};
+    ConversionBuffer buffer;
+
+    ASSERT_NE(ToDisplayText(codes, 3, buffer, nullptr, kUnicode), nullptr);
+    EXPECT_EQ(buffer.capacity, 3);
+    const char16_t* first = buffer.units.get();
+
+    // A smaller run reuses the buffer without allocating.
+    InjectAllocationFailure(1, true);
+    const char16_t* text = ToDisplayText(codes, 2, buffer, nullptr, kUnicode);
+    EXPECT_EQ(text, first);
+    EXPECT_EQ(buffer.capacity, 3);
+    EXPECT_EQ(std::u16string(text), u"\u05D0\u05D1");
+    InjectAllocationFailure(0);
+
+    // A longer run replaces it with one for exactly that many codes.
+    text = ToDisplayText(codes, 10, buffer, nullptr, kUnicode);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(buffer.capacity, 10);
+    EXPECT_EQ(std::u16string(text).size(), 10u);
+}
+
+TEST(ConversionBufferTest, RoomForEveryCodeGivingAPair) {
+    // 2n + 2 units: n pairs and the terminator fit (run under AddressSanitizer to see overruns).
+    const std::vector<std::uint8_t> codes(40, 16);
+    ConversionBuffer buffer;
+    std::int32_t extra = 0;
+    const char16_t* text = ToDisplayText(codes.data(), 40, buffer, &extra, kUnicode);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(extra, 40);
+    EXPECT_EQ(std::u16string(text).size(), 80u);
+}
+
+TEST(ConversionBufferTest, FailedGrowthReturnsNothingAndKeepsTheOldBuffer) {
+    const std::uint8_t codes[] = {97, 98, 99, 100, 0};
+    ConversionBuffer buffer;
+    ASSERT_NE(ToDisplayText(codes, 2, buffer, nullptr, kUnicode), nullptr);
+    const char16_t* old = buffer.units.get();
+
+    InjectAllocationFailure(1);
+    std::int32_t extra = 99;
+    EXPECT_EQ(ToDisplayText(codes, 4, buffer, &extra, kUnicode), nullptr);
+    InjectAllocationFailure(0);
+    EXPECT_EQ(buffer.units.get(), old);
+    EXPECT_EQ(buffer.capacity, 2);
+    EXPECT_EQ(extra, 0);
+}
+
+TEST(ConversionBufferTest, OwnedConversionFailsWithoutMemory) {
+    const std::uint8_t codes[] = {97, 0};
+    InjectAllocationFailure(1);
+    EXPECT_EQ(ToDisplayText(codes, 1, nullptr, kUnicode), nullptr);
+    InjectAllocationFailure(0);
+}
+
+TEST(ReverseDisplayTextTest, MirrorsBracketsOnly) {
+    std::u16string text = u"(a[b]{c})<d>";
+    EXPECT_EQ(ReverseDisplayText(text.data(), std::int32_t(text.size())), 0);
+    EXPECT_EQ(text, u">d<({c}[b]a)");
+}
+
+TEST(ReverseDisplayTextTest, ReversesOnlyTheCountGiven) {
+    std::u16string text = u"abcdef";
+    EXPECT_EQ(ReverseDisplayText(text.data(), 3), 0);
+    EXPECT_EQ(text, u"cbadef");
+}
+
+TEST(ReverseDisplayTextTest, WithoutWorkingMemoryTheTextStaysUnreversed) {
+    std::u16string text = u"ab(";
+    InjectAllocationFailure(1);
+    EXPECT_EQ(ReverseDisplayText(text.data(), 3), 1);
+    InjectAllocationFailure(0);
+    EXPECT_EQ(text, u"ab(");
+
+    // The conversion still returns its text, in reading order.
+    const std::uint8_t codes[] = {97, 40, 0};
+    ConversionBuffer buffer;
+    ASSERT_NE(ToDisplayText(codes, 2, buffer, nullptr, kUnicode), nullptr);
+    InjectAllocationFailure(1);
+    const char16_t* converted = ToDisplayText(codes, 2, buffer, nullptr, {1488, true});
+    InjectAllocationFailure(0);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(std::u16string(converted), u"\u05D0(");
+}
+
+}  // namespace
