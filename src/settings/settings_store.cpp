@@ -1,0 +1,23 @@
+#include "settings/settings_store.h"
+
+#include <utility>
+
+namespace {
+std::unique_ptr<SettingsStore> currentStore;
+}
+
+std::unique_ptr<SettingsStore> SetCurrentSettingsStore(std::unique_ptr<SettingsStore> store) {
+    return std::exchange(currentStore, std::move(store));
+}
+
+SettingsStore* CurrentSettingsStore() {
+    return currentStore.get();
+}
+
+int BeginSettingsTransaction() {
+    return currentStore && currentStore->BeginTransaction() ? 1 : 0;
+}
+
+int CommitSettingsTransaction() {
+    return currentStore && currentStore->CommitTransaction() ? 1 : 0;
+}

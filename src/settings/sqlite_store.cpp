@@ -1,0 +1,237 @@
+#include "settings/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "settings/store_path.h"
+
+namespace {
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const noexcept { sqlite3_finalize(statement); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// NOCASE makes key paths and value names compare without regard to ASCII case, which covers every
+// name the program uses.
+constexpr char kCreateTable[] =
+    "CREATE TABLE IF NOT EXISTS settings_values ("
+    " key_path TEXT NOT NULL COLLATE NOCASE,"
+    " value_name TEXT NOT NULL COLLATE NOCASE,"
+    " type INTEGER NOT NULL,"
+    " data BLOB NOT NULL,"
+    " PRIMARY KEY (key_path, value_name))";
+constexpr char kSelectValue[] =
+    "SELECT type, data FROM settings_values WHERE key_path = ?1 AND value_name = ?2";
+constexpr char kUpsertValue[] =
+    "INSERT INTO settings_values (key_path, value_name, type, data) VALUES (?1, ?2, ?3, ?4)"
+    " ON CONFLICT (key_path, value_name) DO UPDATE SET type = excluded.type, data = excluded.data";
+constexpr char kDeleteValue[] =
+    "DELETE FROM settings_values WHERE key_path = ?1 AND value_name = ?2";
+constexpr char kHasTable[] =
+    "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'settings_values'";
+constexpr char kListValues[] =
+    "SELECT key_path, value_name, type, data FROM settings_values ORDER BY key_path, value_name";
+
+// Binds UTF-16 text; an empty view may have no data pointer, which SQLite would bind as NULL.
+bool BindText(sqlite3_stmt* statement, int index, std::u16string_view text) {
+    const char16_t* units = text.empty() ? u"" : text.data();
+    return sqlite3_bind_text16(statement, index, units, static_cast<int>(text.size() * 2),
+                               SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool BindBytes(sqlite3_stmt* statement, int index, const std::uint8_t* data, std::uint32_t size) {
+    if (size == 0) return sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
+    return sqlite3_bind_blob(statement, index, data, static_cast<int>(size), SQLITE_TRANSIENT) ==
+           SQLITE_OK;
+}
+
+std::u16string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+    if (units == nullptr) return {};
+    return std::u16string(units,
+                          static_cast<std::size_t>(sqlite3_column_bytes16(statement, column)) / 2);
+}
+
+std::vector<std::uint8_t> ColumnBytes(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    if (bytes == nullptr || size <= 0) return {};
+    return std::vector<std::uint8_t>(bytes, bytes + size);
+}
+
+class SqliteSettingsStore final : public SettingsStore {
+  public:
+    SqliteSettingsStore(std::filesystem::path path, int busyTimeoutMs)
+        : path_(std::move(path)), busyTimeoutMs_(busyTimeoutMs) {}
+
+    bool QueryValue(std::u16string_view keyPath, std::u16string_view valueName,
+                    ValueInfo* info) override {
+        Statement statement = SelectValue(keyPath, valueName);
+        if (!statement) return false;
+        info->type = static_cast<ValueType>(sqlite3_column_int64(statement.get(), 0));
+        info->size = static_cast<std::uint32_t>(sqlite3_column_bytes(statement.get(), 1));
+        return true;
+    }
+
+    bool ReadValue(std::u16string_view keyPath, std::u16string_view valueName, std::uint8_t* buffer,
+                   std::uint32_t capacity, ValueInfo* info) override {
+        Statement statement = SelectValue(keyPath, valueName);
+        if (!statement) return false;
+        const auto size = static_cast<std::uint32_t>(sqlite3_column_bytes(statement.get(), 1));
+        if (size > capacity) return false;
+        if (size > 0) std::memcpy(buffer, sqlite3_column_blob(statement.get(), 1), size);
+        info->type = static_cast<ValueType>(sqlite3_column_int64(statement.get(), 0));
+        info->size = size;
+        return true;
+    }
+
+    bool WriteValue(std::u16string_view keyPath, std::u16string_view valueName, ValueType type,
+                    const std::uint8_t* data, std::uint32_t size) override {
+        if (transaction_ == Transaction::kFailed) return false;
+        if (Open(Access::kWrite) != Opened::kReady) return false;
+        Statement statement = Prepare(kUpsertValue);
+        if (!statement || !BindText(statement.get(), 1, keyPath) ||
+            !BindText(statement.get(), 2, valueName) ||
+            sqlite3_bind_int64(statement.get(), 3, static_cast<std::uint32_t>(type)) != SQLITE_OK ||
+            !BindBytes(statement.get(), 4, data, size)) {
+            return false;
+        }
+        return sqlite3_step(statement.get()) == SQLITE_DONE;
+    }
+
+    bool DeleteValue(std::u16string_view keyPath, std::u16string_view valueName) override {
+        if (transaction_ == Transaction::kFailed) return false;
+        if (Open(Access::kRead) != Opened::kReady) return false;
+        Statement statement = Prepare(kDeleteValue);
+        if (!statement || !BindText(statement.get(), 1, keyPath) ||
+            !BindText(statement.get(), 2, valueName)) {
+            return false;
+        }
+        return sqlite3_step(statement.get()) == SQLITE_DONE && sqlite3_changes(db_.get()) > 0;
+    }
+
+    bool ListValues(std::vector<StoredValue>* values) override {
+        values->clear();
+        const Opened opened = Open(Access::kRead);
+        if (opened == Opened::kAbsent) return true;
+        if (opened == Opened::kFailed) return false;
+        Statement hasTable = Prepare(kHasTable);
+        if (!hasTable || sqlite3_step(hasTable.get()) != SQLITE_ROW) return false;
+        if (sqlite3_column_int(hasTable.get(), 0) == 0) return true;
+
+        Statement statement = Prepare(kListValues);
+        if (!statement) return false;
+        int step;
+        while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            values->push_back(
+                StoredValue{ColumnText(statement.get(), 0), ColumnText(statement.get(), 1),
+                            static_cast<ValueType>(sqlite3_column_int64(statement.get(), 2)),
+                            ColumnBytes(statement.get(), 3)});
+        }
+        if (step != SQLITE_DONE) values->clear();
+        return step == SQLITE_DONE;
+    }
+
+    bool BeginTransaction() override {
+        if (transaction_ != Transaction::kNone) return false;
+        // IMMEDIATE takes the write lock now, so no write inside can fail for a lock later on.
+        const bool begun = Open(Access::kWrite) == Opened::kReady && Execute("BEGIN IMMEDIATE");
+        transaction_ = begun ? Transaction::kOpen : Transaction::kFailed;
+        return begun;
+    }
+
+    bool CommitTransaction() override {
+        const Transaction was = std::exchange(transaction_, Transaction::kNone);
+        if (was != Transaction::kOpen) return false;
+        if (Execute("COMMIT")) return true;
+        // A commit that could not finish (still locked by a reader, disk full) is undone whole.
+        if (sqlite3_get_autocommit(db_.get()) == 0) Execute("ROLLBACK");
+        return false;
+    }
+
+    bool RollbackTransaction() override {
+        const Transaction was = std::exchange(transaction_, Transaction::kNone);
+        if (was == Transaction::kFailed) return true;
+        return was == Transaction::kOpen && Execute("ROLLBACK");
+    }
+
+  private:
+    enum class Access { kRead, kWrite };
+    enum class Opened { kReady, kAbsent, kFailed };
+    enum class Transaction { kNone, kOpen, kFailed };
+
+    // Opens the file on first use. Reading never creates it; writing creates it and its table.
+    // A failure is not remembered, so a store that was locked at one call may work at the next.
+    Opened Open(Access access) {
+        if (!db_) {
+            std::error_code error;
+            if (access == Access::kRead && !std::filesystem::exists(path_, error)) {
+                return Opened::kAbsent;
+            }
+            int flags = SQLITE_OPEN_READWRITE;
+            if (access == Access::kWrite) flags |= SQLITE_OPEN_CREATE;
+            sqlite3* raw = nullptr;
+            const int result = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
+            Database db(raw);
+            if (result != SQLITE_OK) return Opened::kFailed;
+            sqlite3_busy_timeout(db.get(), busyTimeoutMs_);
+            db_ = std::move(db);
+        }
+        if (access == Access::kWrite && !tableReady_) {
+            if (!Execute(kCreateTable)) return Opened::kFailed;
+            tableReady_ = true;
+        }
+        return Opened::kReady;
+    }
+
+    Statement Prepare(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db_.get(), sql, -1, &raw, nullptr);
+        return Statement(raw);
+    }
+
+    bool Execute(const char* sql) {
+        return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+
+    // The statement positioned on the value's row, or nothing when there is none or the store
+    // cannot be read (no file, no table, locked, not a database).
+    Statement SelectValue(std::u16string_view keyPath, std::u16string_view valueName) {
+        if (Open(Access::kRead) != Opened::kReady) return nullptr;
+        Statement statement = Prepare(kSelectValue);
+        if (!statement || !BindText(statement.get(), 1, keyPath) ||
+            !BindText(statement.get(), 2, valueName) ||
+            sqlite3_step(statement.get()) != SQLITE_ROW) {
+            return nullptr;
+        }
+        return statement;
+    }
+
+    std::filesystem::path path_;
+    int busyTimeoutMs_;
+    Database db_;
+    bool tableReady_ = false;
+    Transaction transaction_ = Transaction::kNone;
+};
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> OpenSqliteSettingsStore(const std::filesystem::path& path,
+                                                       int busyTimeoutMs) {
+    return std::make_unique<SqliteSettingsStore>(path, busyTimeoutMs);
+}
+
+std::unique_ptr<SettingsStore> OpenUserSettingsStore() {
+    const std::filesystem::path path = SettingsStorePath();
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return OpenSqliteSettingsStore(path);
+}

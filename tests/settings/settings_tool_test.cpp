@@ -1,0 +1,145 @@
+// Runs pelmora-settings as its own process on a temporary store and checks what it prints and
+// what the reader's own functions then find in the store.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "settings/settings_io.h"
+#include "settings/sqlite_store.h"
+#include "store_fixture.h"
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+class SettingsToolTest : public ::testing::Test {
+  protected:
+    ToolRun Run(const std::vector<std::string>& args, bool withStore = true) {
+        std::string command = Quote(PELMORA_SETTINGS_TOOL);
+        if (withStore) command += " --store " + Quote(storePath_.string());
+        for (const std::string& arg : args) command += " " + Quote(arg);
+        const std::filesystem::path out = folder_.path() / "out.txt";
+        const std::filesystem::path err = folder_.path() / "err.txt";
+        command += " >" + Quote(out.string()) + " 2>" + Quote(err.string());
+        const int status = std::system(command.c_str());
+        return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    }
+
+    TempFolder folder_;
+    std::filesystem::path storePath_ = folder_.path() / "settings.sqlite";
+};
+
+TEST_F(SettingsToolTest, SetGetListAndDeleteRoundTrip) {
+    const std::vector<std::vector<std::string>> sets = {
+        {"set", "maker", "SurroundingGutter", "number", "4"},
+        {"set", "program", "Flags", "number", "0xD1140840"},
+        {"set", "program", "BottomSection", "number", "-10"},
+        {"set", "program", "FontName", "text", "Ezra SIL \u05D0"},
+        {"set", "program", "SearchString", "bytes", "e0e100"},
+        {"set", "Some\\Other 'Key'", "x; DROP TABLE settings_values", "bytes", ""},
+    };
+    for (const auto& args : sets) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << args[2] << ": " << run.err;
+    }
+
+    EXPECT_EQ(Run({"get", "maker", "surroundinggutter"}).out, "number\t4 (0x00000004)\n");
+    EXPECT_EQ(Run({"get", "Program", "FLAGS"}).out,
+              "number\t3507750976 (0xD1140840, -787216320)\n");
+    EXPECT_EQ(Run({"get", "program", "FontName"}).out, "text\tEzra SIL \u05D0\n");
+    EXPECT_EQ(Run({"get", "program", "SearchString"}).out, "bytes\te0e100\n");
+    EXPECT_EQ(Run({"get", "Software\\Pelmora\\Kelvane (Orlimet)", "BottomSection"}).out,
+              "number\t4294967286 (0xFFFFFFF6, -10)\n");
+
+    const ToolRun list = Run({"list"});
+    EXPECT_EQ(list.exitCode, 0);
+    EXPECT_EQ(list.out,
+              "software\\Pelmora\tSurroundingGutter\tnumber\t4 (0x00000004)\n"
+              "Software\\Pelmora\\Kelvane (Orlimet)\tBottomSection\tnumber\t"
+              "4294967286 (0xFFFFFFF6, -10)\n"
+              "Software\\Pelmora\\Kelvane (Orlimet)\tFlags\tnumber\t"
+              "3507750976 (0xD1140840, -787216320)\n"
+              "Software\\Pelmora\\Kelvane (Orlimet)\tFontName\ttext\tEzra SIL \u05D0\n"
+              "Software\\Pelmora\\Kelvane (Orlimet)\tSearchString\tbytes\te0e100\n"
+              "Some\\Other 'Key'\tx; DROP TABLE settings_values\tbytes\t\n");
+
+    // What the tool wrote is what the reader reads.
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath_, 0));
+    EXPECT_EQ(ReadNumber(MakerKey, u"SurroundingGutter", 0), 4);
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(u"Flags", 0)), 0xD1140840u);
+    EXPECT_EQ(ReadSettingNumber(u"BottomSection", 0), -10);
+    EXPECT_EQ(std::u16string(ReadSettingText(u"FontName").get()), u"Ezra SIL \u05D0");
+    std::uint8_t search[34] = {};
+    ReadSettingString8(u"SearchString", search, sizeof search);
+    EXPECT_STREQ(reinterpret_cast<const char*>(search), "\xE0\xE1");
+    SetCurrentSettingsStore(nullptr);
+
+    EXPECT_EQ(Run({"delete", "MAKER", "SurroundingGutter"}).exitCode, 0);
+    const ToolRun gone = Run({"get", "maker", "SurroundingGutter"});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_NE(gone.err.find("no value"), std::string::npos) << gone.err;
+    EXPECT_EQ(Run({"delete", "maker", "SurroundingGutter"}).exitCode, 1);
+    EXPECT_EQ(Run({"list"}).out.find("SurroundingGutter"), std::string::npos);
+}
+
+TEST_F(SettingsToolTest, BadArgumentsPrintUsageAndExitTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frob"},
+        {"list", "extra"},
+        {"get", "program"},
+        {"set", "program", "Flags", "number"},
+        {"set", "program", "Flags", "number", "12x"},
+        {"set", "program", "Flags", "number", "4294967296"},
+        {"set", "program", "Flags", "number", "-2147483649"},
+        {"set", "program", "Flags", "number", ""},
+        {"set", "program", "SearchString", "bytes", "abc"},
+        {"set", "program", "SearchString", "bytes", "zz"},
+        {"set", "program", "Flags", "float", "1.5"},
+        {"set", "program", "FontName", "text", "\xFF"},
+        {"--store"},
+    };
+    for (const auto& args : bad) {
+        const ToolRun run = Run(args, /*withStore=*/args.empty() || args[0] != "--store");
+        EXPECT_EQ(run.exitCode, 2) << (args.empty() ? "(none)" : args.back());
+        EXPECT_NE(run.err.find("Usage: pelmora-settings"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(storePath_)) << "nothing was written";
+
+    const ToolRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("Usage: pelmora-settings"), std::string::npos);
+}
+
+TEST_F(SettingsToolTest, AnUnreadableStoreIsReportedWithExitOne) {
+    WriteFile(storePath_, std::vector<std::uint8_t>(2048, 0x5A));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"list"}, {"get", "program", "Flags"}, {"set", "program", "Flags", "number", "1"}}) {
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_NE(run.err.find("settings store"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+// UTF-8 (command line, terminal) to and from UTF-16 (key paths, value names, stored text).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Nothing when the input is not well-formed UTF-8.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
+// Unpaired surrogates come out as U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
