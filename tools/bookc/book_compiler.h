@@ -1,0 +1,30 @@
+#pragma once
+// The whole road from the book's source folder to its stored chunks.
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "book_source.h"
+#include "bytes.h"
+
+struct CompiledChunk {
+    int number = 0;
+    Bytes text;    // the decompressed text
+    Bytes stored;  // header, optimal-parse stream, trailer
+};
+
+// Encodes, compresses and stores each chunk, checking every stored chunk by decoding it with the
+// reader's own decoder. Chunks with errors are left out; the errors are reported.
+std::vector<CompiledChunk> CompileChunks(const std::vector<ChunkSource>& chunks,
+                                         Diagnostics& diagnostics);
+
+std::vector<CompiledChunk> CompileBookFolder(const std::filesystem::path& dir,
+                                             Diagnostics& diagnostics);
+
+// The text a stored chunk decodes to with the reader's decoder; false when it does not decode.
+bool DecodeStoredChunk(std::span<const std::uint8_t> stored, Bytes& text);
+
+// "N chunks, T text bytes, S stored bytes, ratio R".
+std::string CompileSummary(const std::vector<CompiledChunk>& chunks);
