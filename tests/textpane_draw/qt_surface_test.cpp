@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstring>
+#include <string>
+
+#include "platform/qt_draw_surface.h"
+
+namespace {
+
+const char16_t kHebrewFace[] = u"Frank Ruehl CLM";
+
+FontRequest Request(const char16_t* face, std::int32_t height,
+                    std::int32_t weight = kFontWeightNormal) {
+    FontRequest request{};
+    std::char_traits<char16_t>::copy(request.faceName, face,
+                                     std::char_traits<char16_t>::length(face));
+    request.height = height;
+    request.weight = weight;
+    return request;
+}
+
+// A surface with the Hebrew face selected at the given height.
+struct HebrewSurface {
+    QtDrawSurface surface;
+    explicit HebrewSurface(std::int32_t height, std::int32_t width = 120, std::int32_t h = 60)
+        : surface(width, h, 96) {
+        surface.SelectObject(surface.CreateFontIndirect(Request(kHebrewFace, height)));
+    }
+};
+
+// Bounding box of the pixels that are (or, with match false, are not) of a colour.
+QRect BoundsOf(const QImage& image, QRgb colour, bool match) {
+    QRect bounds;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) == colour) == match) bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+// Bounding box of the pixels that differ from white; empty when there are none.
+QRect InkBounds(const QImage& image) {
+    return BoundsOf(image, qRgb(255, 255, 255), false);
+}
+
+std::int32_t Advance(DrawSurface& surface, char16_t unit) {
+    return surface.GetTextExtentExPoint(&unit, 1, 1 << 20).width;
+}
+
+class QtSurfaceTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(QFontDatabase::hasFamily(QString::fromUtf16(kHebrewFace)))
+            << "the Culmus fonts are not installed";
+    }
+};
+
+TEST_F(QtSurfaceTest, FontHeightsGiveTheirMetrics) {
+    QtDrawSurface surface(10, 10, 96);
+    const FontHandle small = surface.CreateFontIndirect(Request(kHebrewFace, 12));
+    const FontHandle large = surface.CreateFontIndirect(Request(kHebrewFace, 24));
+    ASSERT_TRUE(small && large);
+
+    const FontHandle original = surface.SelectObject(small);
+    const TextMetrics smallMetrics = surface.GetTextMetrics();
+    surface.SelectObject(large);
+    const TextMetrics largeMetrics = surface.GetTextMetrics();
+    EXPECT_GT(largeMetrics.tmHeight, smallMetrics.tmHeight);
+    EXPECT_GT(largeMetrics.tmMaxCharWidth, smallMetrics.tmMaxCharWidth);
+    EXPECT_EQ(largeMetrics.tmHeight, largeMetrics.tmAscent + largeMetrics.tmDescent);
+    EXPECT_EQ(largeMetrics.tmCharSet, kHebrewCharset);
+
+    EXPECT_EQ(surface.SelectObject(original), large);
+    EXPECT_TRUE(surface.DeleteObject(small));
+    EXPECT_FALSE(surface.DeleteObject(small));
+}
+
+TEST_F(QtSurfaceTest, HeightZeroIsTenPointsAtTheSurfaceDpi) {
+    QtDrawSurface surface(10, 10, 144);
+    EXPECT_EQ(surface.GetDeviceCaps(DeviceCap::LogPixelsY), 144);
+    const FontHandle font = surface.CreateFontIndirect(Request(kHebrewFace, 0));
+    EXPECT_EQ(surface.FontOf(font).pixelSize(), 20);
+    const FontHandle bold = surface.CreateFontIndirect(Request(kHebrewFace, 0, kFontWeightBold));
+    EXPECT_TRUE(surface.FontOf(bold).bold());
+}
+
+TEST_F(QtSurfaceTest, FitCountsAgreeWithSummedAdvances) {
+    HebrewSurface s(18);
+    // Letters, points (Unicode and layout 128's point position) and a space.
+    const std::u16string text =
+        u"\u05E9\u05B8\u05DC\u05D5\u05DD \u05E2\u00C4\u05D5\u05DC\u05B4\u05DD";
+    const std::int32_t n = std::int32_t(text.size());
+    std::int32_t sum = 0;
+    std::vector<std::int32_t> prefix{0};
+    for (char16_t unit : text) {
+        sum += Advance(s.surface, unit);
+        prefix.push_back(sum);
+    }
+    EXPECT_EQ(s.surface.GetTextExtentExPoint(text.data(), n, 0).width, sum);
+    for (std::int32_t limit = 0; limit <= sum + 1; ++limit) {
+        std::int32_t expectedFit = 0;
+        while (expectedFit < n && prefix[expectedFit + 1] <= limit) ++expectedFit;
+        EXPECT_EQ(s.surface.GetTextExtentExPoint(text.data(), n, limit).fit, expectedFit)
+            << "limit " << limit;
+    }
+}
+
+TEST_F(QtSurfaceTest, PointsHaveNoAdvance) {
+    HebrewSurface s(18);
+    for (char16_t point :
+         {u'\u05B4', u'\u05B8', u'\u05B9', u'\u05BB', char16_t(0xC4), char16_t(0xC9)}) {
+        EXPECT_EQ(Advance(s.surface, point), 0) << std::hex << int(point);
+    }
+    EXPECT_GT(Advance(s.surface, u'\u05D0'), 0);
+}
+
+// Units of the 8-bit layouts are measured and drawn as the Hebrew they stand for.
+TEST_F(QtSurfaceTest, EightBitLayoutsShowHebrew) {
+    struct {
+        char16_t unit;
+        char16_t hebrew;
+    } const cases[] = {{0xE0, u'\u05D0'}, {0x80, u'\u05D0'}, {0xF9, u'\u05E9'}, {0xB2, u'\uFB48'}};
+    for (const auto& c : cases) {
+        HebrewSurface legacy(24, 40, 40);
+        HebrewSurface unicode(24, 40, 40);
+        EXPECT_EQ(Advance(legacy.surface, c.unit), Advance(unicode.surface, c.hebrew));
+        legacy.surface.DrawText(&c.unit, 1, Rect{0, 0, 40, 40});
+        unicode.surface.DrawText(&c.hebrew, 1, Rect{0, 0, 40, 40});
+        EXPECT_FALSE(InkBounds(unicode.surface.Image()).isEmpty());
+        EXPECT_TRUE(legacy.surface.Image() == unicode.surface.Image()) << std::hex << int(c.unit);
+    }
+    // The comparison can fail: another letter draws differently.
+    HebrewSurface alef(24, 40, 40);
+    HebrewSurface bet(24, 40, 40);
+    alef.surface.DrawText(u"\u00E0", 1, Rect{0, 0, 40, 40});
+    bet.surface.DrawText(u"\u05D1", 1, Rect{0, 0, 40, 40});
+    EXPECT_FALSE(alef.surface.Image() == bet.surface.Image());
+}
+
+// The units are drawn in the order given: Qt must not reorder a Hebrew run.
+TEST_F(QtSurfaceTest, RunsAreDrawnInTheOrderGiven) {
+    HebrewSurface run(20);
+    HebrewSurface oneByOne(20);
+    run.surface.SetBkMode(BkMode::Transparent);
+    oneByOne.surface.SetBkMode(BkMode::Transparent);
+    run.surface.ExtTextOut(10, 5, false, nullptr, u"\u05D0\u05D1 (\u05D2", 5);
+    std::int32_t x = 10;
+    for (char16_t unit : std::u16string(u"\u05D0\u05D1 (\u05D2")) {
+        oneByOne.surface.ExtTextOut(x, 5, false, nullptr, &unit, 1);
+        x += Advance(oneByOne.surface, unit);
+    }
+    EXPECT_TRUE(run.surface.Image() == oneByOne.surface.Image());
+}
+
+TEST_F(QtSurfaceTest, DrawTextCentresTheCellInTheBox) {
+    HebrewSurface s(20);
+    s.surface.SetBkMode(BkMode::Opaque);
+    s.surface.SetBkColor(0x00FFFF);
+    const Rect box{10, 10, 110, 50};
+    const std::u16string text = u"\u05D0\u05D1";
+    const TextExtent extent = s.surface.GetTextExtentExPoint(text.data(), 2, 1000);
+    s.surface.DrawText(text.data(), 2, box);
+
+    // The opaque cell is the text's extent by the line height, centred both ways.
+    const QRect cell((box.left + box.right - extent.width) / 2,
+                     (box.top + box.bottom - extent.height) / 2, extent.width, extent.height);
+    EXPECT_EQ(BoundsOf(s.surface.Image(), qRgb(255, 255, 0), true), cell);
+    EXPECT_TRUE(QRect(10, 10, 100, 40).contains(InkBounds(s.surface.Image())));
+}
+
+TEST_F(QtSurfaceTest, DrawTextIsClippedToItsBox) {
+    HebrewSurface s(24, 120, 60);
+    s.surface.SetBkColor(0x00FFFF);
+    const Rect box{40, 20, 70, 34};  // narrower and lower than the text
+    s.surface.DrawText(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD", -1, box);
+    const QRect ink = InkBounds(s.surface.Image());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink, QRect(40, 20, 30, 14));  // the opaque cell covers the whole box
+}
+
+TEST_F(QtSurfaceTest, PointsStandOverTheirLetters) {
+    // Display order: a point stands just before the letter that carries it.
+    HebrewSurface letter(28, 80, 60);
+    HebrewSurface pointed(28, 80, 60);
+    letter.surface.SetBkMode(BkMode::Transparent);
+    pointed.surface.SetBkMode(BkMode::Transparent);
+    const Rect box{0, 0, 80, 60};
+    letter.surface.DrawText(u"\u05D1\u05D3", 2, box);
+    pointed.surface.DrawText(u"\u05D1\u05B4\u05D3", 3, box);
+
+    // The point's ink is what the second picture has more; it lies under the second letter.
+    const std::int32_t betWidth = Advance(letter.surface, u'\u05D1');
+    const std::int32_t daletWidth = Advance(letter.surface, u'\u05D3');
+    const std::int32_t left = (80 - betWidth - daletWidth) / 2;
+    QRect point;
+    const QImage& a = letter.surface.Image();
+    const QImage& b = pointed.surface.Image();
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y)) point |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(point.isEmpty());
+    EXPECT_GE(point.left(), left + betWidth);
+    EXPECT_LT(point.right(), left + betWidth + daletWidth);
+    EXPECT_NEAR(point.center().x(), left + betWidth + daletWidth / 2.0, 2.0);
+
+    // Alone in a box, a point is centred in it.
+    HebrewSurface alone(28, 80, 60);
+    alone.surface.DrawText(u"\u05B4", 1, Rect{30, 0, 50, 60});
+    const QRect ink = InkBounds(alone.surface.Image());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), 40.0, 1.5);
+}
+
+TEST_F(QtSurfaceTest, ExtTextOutFillsOnlyWhatItIsAskedTo) {
+    HebrewSurface s(20);
+    s.surface.SetBkColor(0x00FFFF);
+    s.surface.SetBkMode(BkMode::Transparent);
+    const Rect rect{0, 0, 30, 40};
+    s.surface.ExtTextOut(50, 10, true, &rect, u"\u05D0", 1);
+    const QImage& image = s.surface.Image();
+    EXPECT_EQ(QColor(image.pixel(0, 0)), QColor(255, 255, 0));
+    EXPECT_EQ(QColor(image.pixel(29, 39)), QColor(255, 255, 0));
+    EXPECT_EQ(QColor(image.pixel(30, 40)), QColor(Qt::white));
+    // Transparent mode: the letter's cell keeps the white under it.
+    EXPECT_EQ(QColor(image.pixel(50, 10)), QColor(Qt::white));
+    EXPECT_FALSE(InkBounds(image.copy(50, 10, 30, 30)).isEmpty());
+}
+
+TEST_F(QtSurfaceTest, ColoursAreBlueGreenRed) {
+    QtDrawSurface surface(30, 10, 96);
+    struct {
+        Colour colour;
+        QColor expected;
+    } const cases[] = {{0x0000FF, QColor(255, 0, 0)},
+                       {0xFF0000, QColor(0, 0, 255)},
+                       {0x00FFFF, QColor(255, 255, 0)},
+                       {0x00FFFFEE, QColor(0xEE, 0xFF, 0xFF)}};
+    int x = 0;
+    for (const auto& c : cases) {
+        const BrushHandle brush = surface.CreateSolidBrush(c.colour);
+        surface.FillRect(Rect{x, 0, x + 5, 10}, brush);
+        EXPECT_EQ(QColor(surface.Image().pixel(x + 2, 5)), c.expected);
+        EXPECT_TRUE(surface.DeleteObject(brush));
+        x += 5;
+    }
+    surface.FillRect(Rect{0, 0, 30, 10}, surface.GetStockObject(StockBrush::Null));
+    EXPECT_EQ(QColor(surface.Image().pixel(2, 5)), QColor(255, 0, 0));
+}
+
+TEST_F(QtSurfaceTest, RectangleOutlinesWithThePenAndFillsWithTheBrush) {
+    QtDrawSurface surface(60, 40, 96);
+    const PenHandle red = surface.CreatePen(0x0000FF);
+    const BrushHandle yellow = surface.CreateSolidBrush(0x00FFFF);
+    const PenHandle oldPen = surface.SelectObject(red);
+    const BrushHandle oldBrush = surface.SelectObject(yellow);
+
+    surface.Rectangle(10, 5, 50, 6);  // one pixel high: a line
+    surface.Rectangle(10, 20, 20, 30);
+    const QImage& image = surface.Image();
+    const QColor redColour(255, 0, 0);
+    EXPECT_EQ(InkBounds(image.copy(0, 0, 60, 15)), QRect(10, 5, 40, 1));
+    EXPECT_EQ(QColor(image.pixel(49, 5)), redColour);
+    EXPECT_EQ(QColor(image.pixel(10, 20)), redColour);
+    EXPECT_EQ(QColor(image.pixel(19, 29)), redColour);
+    EXPECT_EQ(QColor(image.pixel(15, 25)), QColor(255, 255, 0));
+    EXPECT_EQ(QColor(image.pixel(20, 25)), QColor(Qt::white));  // right edge excluded
+
+    EXPECT_EQ(surface.SelectObject(oldPen), red);
+    EXPECT_EQ(surface.SelectObject(oldBrush), yellow);
+}
+
+TEST_F(QtSurfaceTest, BitmapsAreCopiedUnscaledAndTheImageSaves) {
+    QtDrawSurface surface(30, 30, 96);
+    Bitmap box{9, 9, std::vector<Colour>(81, 0xFFFFFF)};
+    for (int i = 0; i < 9; ++i) {
+        box.pixels[i] = box.pixels[72 + i] = box.pixels[i * 9] = box.pixels[i * 9 + 8] = 0;
+    }
+    surface.BitBlt(7, 11, box);
+    EXPECT_EQ(InkBounds(surface.Image()), QRect(7, 11, 9, 9));
+    EXPECT_EQ(QColor(surface.Image().pixel(11, 15)), QColor(Qt::white));
+
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("surface.png");
+    ASSERT_TRUE(surface.SaveImage(path));
+    QImage saved(path);
+    EXPECT_TRUE(saved.convertToFormat(QImage::Format_RGB32) == surface.Image());
+}
+
+TEST_F(QtSurfaceTest, EnumFontsReportsHebrewFaces) {
+    QtDrawSurface surface(10, 10, 96);
+    bool sawHebrewFace = false;
+    int calls = 0;
+    surface.EnumFonts([&](const EnumeratedFont& face) {
+        ++calls;
+        if (std::u16string(face.faceName) == kHebrewFace) {
+            sawHebrewFace = face.charSet == kHebrewCharset;
+        }
+        return 1;
+    });
+    EXPECT_TRUE(sawHebrewFace);
+    int stoppedAfter = 0;
+    surface.EnumFonts([&](const EnumeratedFont&) { return ++stoppedAfter < 2 ? 1 : 0; });
+    EXPECT_EQ(stoppedAfter, std::min(calls, 2));
+}
+
+}  // namespace
