@@ -59,13 +59,13 @@ struct QtDrawSurface::Font {
     QFont font;
     QFontMetrics metrics;
     bool rawPositions;  // a symbol-encoded face that carries its own glyphs on 8-bit positions
+    bool hebrew;        // the face has Hebrew letters
     std::unordered_map<char16_t, std::int32_t> advances;
 
-    Font(const QFont& f, const QPaintDevice* device)
-        : font(f), metrics(f, device), rawPositions(IsSymbolFace(f)) {}
-
-    static bool IsSymbolFace(const QFont& f) {
-        return QFontDatabase::writingSystems(QFontInfo(f).family()).contains(QFontDatabase::Symbol);
+    Font(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device) {
+        const auto systems = QFontDatabase::writingSystems(QFontInfo(f).family());
+        rawPositions = systems.contains(QFontDatabase::Symbol);
+        hebrew = systems.contains(QFontDatabase::Hebrew);
     }
 
     // The character that shows for a unit in this face.
@@ -237,10 +237,8 @@ BrushHandle QtDrawSurface::SelectObject(BrushHandle brush) {
 
 TextMetrics QtDrawSurface::GetTextMetrics() {
     const Font& font = Selected();
-    const bool hebrew = QFontDatabase::writingSystems(QFontInfo(font.font).family())
-                            .contains(QFontDatabase::Hebrew);
     return TextMetrics{font.metrics.height(), font.metrics.ascent(), font.metrics.descent(),
-                       font.metrics.maxWidth(), hebrew ? kHebrewCharset : kDefaultCharset};
+                       font.metrics.maxWidth(), font.hebrew ? kHebrewCharset : kDefaultCharset};
 }
 
 TextExtent QtDrawSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t count,
