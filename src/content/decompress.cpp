@@ -25,55 +25,83 @@ struct Cursor {
     std::size_t out = 0;  // next text byte
 };
 
+// How many of the 8 bytes in x, from the lowest, are plain literals (0x09-0x7F). A byte below 9
+// or above 0x7F sets its top bit in the mask; a borrow can only mark bytes above the first such
+// byte, so the lowest set bit is exact.
+inline unsigned LeadingPlainLiterals(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t stops = ((x - kOnes * 9) & ~x & kHigh) | (x & kHigh);
+    return stops ? static_cast<unsigned>(__builtin_ctzll(stops)) / 8 : 8;
+}
+
 // Decodes tokens without per-byte bounds checks for as long as the remaining input and output
 // guarantee that a whole batch of tokens stays inside both buffers. Returns false on a
 // back-reference that reaches before the text's start (or has distance 0).
 bool DecodeUnchecked(const std::uint8_t* src, std::size_t packed, std::uint8_t* dst,
                      std::size_t unpacked, Cursor& c) {
-    std::size_t i = c.in, o = c.out;
+    const std::uint8_t* in = src + c.in;
+    std::uint8_t* out = dst + c.out;
+    const std::uint8_t* inEnd = src + packed;
+    std::uint8_t* outEnd = dst + unpacked;
     for (;;) {
-        if (unpacked - o < kMaxTokenStore || packed - i < kMaxTokenIn) break;
-        // Each token uses at most kMaxTokenOut of the room and kMaxTokenIn of the input, so this
-        // many tokens can run before the room has to be measured again.
-        std::size_t safeOut = (unpacked - o - (kMaxTokenStore - kMaxTokenOut)) / kMaxTokenOut;
-        std::size_t safeIn = (packed - i) / kMaxTokenIn;
+        if (std::size_t(outEnd - out) < kMaxTokenStore || std::size_t(inEnd - in) < kMaxTokenIn)
+            break;
+        // Each step uses at most kMaxTokenOut of the room and kMaxTokenIn of the input, so this
+        // many steps can run before the room has to be measured again.
+        std::size_t safeOut =
+            std::size_t(outEnd - out - (kMaxTokenStore - kMaxTokenOut)) / kMaxTokenOut;
+        std::size_t safeIn = std::size_t(inEnd - in) / kMaxTokenIn;
         for (std::size_t n = safeOut < safeIn ? safeOut : safeIn; n != 0; --n) {
-            std::uint32_t b = src[i++];
-            if (b - 9 < 0x77 || b == 0) {  // 0x00, 0x09-0x7F: the byte itself
-                dst[o++] = static_cast<std::uint8_t>(b);
+            std::uint32_t b = *in;
+            if (b < 0x80) {
+                // Runs of plain literal bytes, the commonest token, are copied up to 8 at a time.
+                std::uint64_t word;
+                std::memcpy(&word, in, 8);
+                unsigned literals = LeadingPlainLiterals(word);
+                if (literals != 0) {
+                    std::memcpy(out, &word, 8);
+                    in += literals;
+                    out += literals;
+                    continue;
+                }
+                ++in;
+                if (b == 0) {
+                    *out++ = 0;
+                } else {  // 1-8: that many bytes copied as they stand
+                    Copy8(out, in);
+                    out += b;
+                    in += b;
+                }
             } else if (b >= 0xC0) {  // a space and a byte 0x40-0x7F
-                dst[o] = ' ';
-                dst[o + 1] = static_cast<std::uint8_t>(b ^ 0x80);
-                o += 2;
-            } else if (b >= 0x80) {  // back-reference: 11-bit distance, length 3-10
-                std::uint32_t w = b << 8 | src[i++];
+                ++in;
+                out[0] = ' ';
+                out[1] = static_cast<std::uint8_t>(b ^ 0x80);
+                out += 2;
+            } else {  // back-reference: 11-bit distance, length 3-10
+                std::uint32_t w = b << 8 | in[1];
+                in += 2;
                 std::size_t distance = (w >> 3) & 0x7FF;
                 std::size_t count = (w & 7) + 3;
-                if (distance - 1 >= o) {  // distance 0 wraps to a huge value
-                    c.in = i;
-                    c.out = o;
+                if (distance - 1 >= std::size_t(out - dst)) {  // distance 0 wraps to a huge value
+                    c.in = in - src;
+                    c.out = out - dst;
                     return false;
                 }
-                std::uint8_t* to = dst + o;
-                const std::uint8_t* from = to - distance;
+                const std::uint8_t* from = out - distance;
                 if (distance >= 8) {
                     // Each 8-byte copy reads bytes written before it starts, which is what the
                     // byte-by-byte copy of an overlapping reference would read.
-                    Copy8(to, from);
-                    Copy8(to + 8, from + 8);
+                    Copy8(out, from);
+                    Copy8(out + 8, from + 8);
                 } else {
-                    for (std::size_t k = 0; k < count; ++k) to[k] = from[k];
+                    for (std::size_t k = 0; k < count; ++k) out[k] = from[k];
                 }
-                o += count;
-            } else {  // 1-8: that many bytes copied as they stand
-                Copy8(dst + o, src + i);
-                o += b;
-                i += b;
+                out += count;
             }
         }
     }
-    c.in = i;
-    c.out = o;
+    c.in = in - src;
+    c.out = out - dst;
     return true;
 }
 
