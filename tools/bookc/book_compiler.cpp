@@ -45,8 +45,10 @@ std::vector<CompiledChunk> CompileBookFolder(const std::filesystem::path& dir,
                                              Diagnostics& diagnostics) {
     const std::vector<SourceFile> files = ReadSourceFolder(dir, diagnostics);
     const std::vector<ChunkSource> chunks = ParseBook(files, diagnostics);
+    // Encoding errors are worth reporting together with the parse errors.
+    std::vector<CompiledChunk> compiled = CompileChunks(chunks, diagnostics);
     if (!diagnostics.empty()) return {};
-    return CompileChunks(chunks, diagnostics);
+    return compiled;
 }
 
 bool DecodeStoredChunk(std::span<const std::uint8_t> stored, Bytes& text) {

@@ -152,9 +152,14 @@ Bytes CompressOptimal(std::span<const std::uint8_t> text) {
         for (int length = kMinMatch; length <= longest[i].length; ++length) {
             consider(2, StepKind::BackReference, length);
         }
-        const std::size_t maxRun = std::min<std::size_t>(kMaxLiteralRun, n - i);
-        for (std::size_t length = 1; length <= maxRun; ++length) {
-            consider(1 + static_cast<std::uint32_t>(length), StepKind::LiteralRun, length);
+        // A run costs one byte more than the bytes it carries, as single literals of plain
+        // bytes would; so a run starting at a plain byte is never better than one starting
+        // after it, and only bytes that need a run start one.
+        if (!IsPlainLiteral(text[i])) {
+            const std::size_t maxRun = std::min<std::size_t>(kMaxLiteralRun, n - i);
+            for (std::size_t length = 1; length <= maxRun; ++length) {
+                consider(1 + static_cast<std::uint32_t>(length), StepKind::LiteralRun, length);
+            }
         }
         cost[i] = best;
         steps[i] = chosen;
