@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <string>
 
+// The drawing header and the settings record's header both define the face-name length; the
+// pane's include of the settings record renames the second, so either order of later includes
+// works once this header has been read.
 #include "textpane/draw_surface.h"
-
-struct PaneSettings;
+#include "textpane/pane_settings_include.h"
 
 // The main window's two scroll bars. None stands for a scroll bar that does not exist.
 enum class ScrollBarId : std::int32_t { None = 0, Top = 1, Bottom = 2 };
@@ -54,8 +56,10 @@ class WindowServices {
     virtual bool CreateMainWindow() = 0;
     // Shows the main window with a show command and paints it at once.
     virtual void ShowMainWindow(std::int32_t showCommand) = 0;
-    // Closes and destroys the main window. The platform does not call back into the application
-    // for it: the caller runs the destruction handling itself.
+    // Closes and destroys the main window. Called after the destruction handling has run (the
+    // panes are freed and the surface released); the platform does not call back into the
+    // application for it. Every route that closes the window (the close button too) goes through
+    // DestroyMainWindow(AppState&) in startup.h, which ends here.
     virtual void DestroyMainWindow() = 0;
     // Client rectangle (left 0, top 0, right = width, bottom = height), command strip included.
     virtual Rect ClientRect() = 0;
@@ -63,6 +67,7 @@ class WindowServices {
     virtual Rect WindowRect() = 0;
     // The surface both panes and the lower frame draw on: the main window's backing image, in
     // client coordinates. Held from creation until ReleaseMainSurface; none when unavailable.
+    // The surface must stay valid until then: the panes' fonts are deleted through it.
     virtual DrawSurface* GetMainSurface() = 0;
     virtual void ReleaseMainSurface() = 0;
     // Marks a part of the client area (none: all of it) for copying to the screen, and copies
@@ -77,6 +82,8 @@ class WindowServices {
     virtual std::int32_t CommandBarHeight() = 0;
 
     // --- Menu marks, by command id ---
+    // Marks change only through these calls: a checkable menu item must not invert its own mark
+    // when chosen, since the Reverse command reads the mark to learn the new state.
     virtual void CheckMenuItem(std::uint32_t command, bool checked) = 0;
     virtual bool IsMenuItemChecked(std::uint32_t command) = 0;
     // Puts the radio mark on command and takes it off every other item from first to last.
@@ -109,6 +116,7 @@ class WindowServices {
     virtual bool OpenAddress(const std::u16string& address) = 0;
 
     // --- Event loop ---
-    // Asks the event loop to end with exitCode once the current event has been handled.
+    // Asks the event loop to end with exitCode once the current event has been handled. Posted,
+    // not immediate: it may come from inside a handler or a nested dialog loop.
     virtual void PostQuitMessage(std::int32_t exitCode) = 0;
 };

@@ -1,0 +1,119 @@
+#include "app/commands.h"
+
+#include "app/event_codes.h"
+#include "app/main_window.h"
+#include "app/navigation.h"
+#include "app/startup.h"
+#include "settings/flags.h"
+
+namespace {
+
+void RunHook(AppState& app, const std::function<void(AppState&)>& hook) {
+    if (hook) hook(app);
+}
+
+bool IsBottomCommand(std::uint32_t command) {
+    switch (command) {
+        case kCmdBottomNone:
+        case kCmdBottomHalf:
+        case kCmdBottomThird:
+        case kCmdBottomQuarter:
+        case kCmdBottomTwoThirds:
+        case kCmdBottomThreeQuarters:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool HandleCommand(AppState& app, std::uint32_t command) {
+    WindowServices& services = *app.Services;
+    switch (command) {
+        case kCmdAbout:
+            services.RunDialog(kDialogAbout, 0, nullptr);
+            return true;
+        case kCmdCheckForUpdates:
+            RunHook(app, app.Hooks.checkForUpdates);
+            return true;
+        case kCmdChooseArticle:
+        case kCmdChooseArticleHidden:
+            ChooseFromIndex(app);
+            return true;
+        case kCmdFont:
+            if (RunFontChooser(app) == kDialogOk) ApplySettingsToPanes(app);
+            return true;
+        case kCmdReverse:
+            ToggleReverse(app);
+            return true;
+        case kCmdExit:
+            DestroyMainWindow(app);
+            return true;
+        case kCmdBookmark:
+            RunHook(app, app.Hooks.toggleBookmark);
+            RunHook(app, app.Hooks.updateBookmarkCheck);
+            return true;
+        case kCmdPreviousArticle:
+            StepLesson(app, kPreviousArticle);
+            return true;
+        case kCmdNextArticle:
+            StepLesson(app, kNextArticle);
+            return true;
+        case kCmdSearch:
+            services.RunDialog(kDialogSearch, 0, nullptr);
+            return true;
+        case kCmdSearchAgain:
+            RunHook(app, app.Hooks.searchNext);
+            return true;
+        default:
+            break;
+    }
+    if (!IsBottomCommand(command)) return false;
+    SetBottomFraction(app, static_cast<std::int32_t>(command - kCmdBottomBase));
+    return true;
+}
+
+int SetMenuCheck(AppState& app, bool force, std::uint32_t item, bool state) {
+    WindowServices& services = *app.Services;
+    const bool checked = force ? state : !services.IsMenuItemChecked(item);
+    services.CheckMenuItem(item, checked);
+    return checked ? 1 : 0;
+}
+
+void ToggleReverse(AppState& app) {
+    if (SetMenuCheck(app, false, kCmdReverse, false))
+        app.Flags |= kFlagReverse;
+    else
+        app.Flags &= ~kFlagReverse;
+    SyncDisplayOptions(app);
+    // The stored codes are in display order already; only their drawing changes.
+    RepaintPanes(app, kRepaintWindow);
+}
+
+void SetBottomFraction(AppState& app, std::int32_t code) {
+    if (code == app.BottomSection) return;
+    app.BottomSection = code;
+    RelayoutPanes(app, kRememberedSize);
+    RepaintPanes(app, kRepaintFraction);
+    app.Services->CheckMenuRadioItem(kCmdBottomFirst, kCmdBottomLast,
+                                     static_cast<std::uint32_t>(code) + kCmdBottomBase);
+}
+
+void ChooseFromIndex(AppState& app) {
+    const std::uint16_t current = app.Lesson;
+    const auto chosen = static_cast<std::uint16_t>(
+        app.Services->RunDialog(kDialogIndex, current, &app.PaneSettings) & 0xFFFF);
+    if (chosen != 0 && chosen != current) GoToLesson(app, chosen);
+}
+
+std::int32_t RunFontChooser(AppState& app) {
+    return app.Services->RunDialog(kDialogFont, 0, &app.PaneSettings);
+}
+
+void ApplySettingsToPanes(AppState& app) {
+    // The layout chosen may differ: the panes' text conversion must follow before they redraw.
+    SyncDisplayOptions(app);
+    ApplyPaneSettings(app.TopPane.get(), &app.PaneSettings);
+    ApplyPaneSettings(app.BottomPane.get(), &app.PaneSettings);
+}

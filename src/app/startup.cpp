@@ -1,0 +1,103 @@
+#include "app/startup.h"
+
+#include "app/commands.h"
+#include "app/main_window.h"
+#include "app/navigation.h"
+#include "app/save_settings.h"
+#include "core/message_box.h"
+#include "settings/load_settings.h"
+#include "settings/settings_io.h"
+
+namespace {
+
+std::function<bool()> LoadingStep(AppState& app, const std::function<bool(AppState&)>& hook) {
+    if (!hook) return {};
+    return [&app, &hook] { return hook(app); };
+}
+
+}  // namespace
+
+int StartUp(AppState& app, WindowServices& services, std::int32_t showCommand,
+            const std::function<int()>& runMessageLoop) {
+    app = AppState{};
+    app.Services = &services;
+    InstallOutOfMemoryHandler(app);
+    app.SurroundingGutter = ReadNumber(MakerKey, kSurroundingGutterValue, 0);
+    if (!InitInstance(app, showCommand)) return 0;
+    // Memory ran out on the way: ShutDown has saved and released everything already.
+    if (app.ShutDownRan) return 0;
+    return runMessageLoop();
+}
+
+bool InitInstance(AppState& app, std::int32_t showCommand) {
+    WindowServices& services = *app.Services;
+    if (services.HandOverToRunningCopy()) return false;
+
+    const LoadSettingsHooks hooks{LoadingStep(app, app.Hooks.loadIndexBitmaps),
+                                  LoadingStep(app, app.Hooks.loadBookmarks)};
+    if (LoadSettings(app, hooks) != 0 || app.ShutDownRan) return false;
+    SyncDisplayOptions(app);
+    SetLesson(app, 0);
+
+    if (!services.CreateMainWindow()) return false;
+    HandleCreate(app);
+    services.ShowMainWindow(showCommand);
+
+    // No face name: no font was ever chosen. Whatever the chooser's result, both panes take the
+    // settings again.
+    if (app.PaneSettings.faceName[0] == 0) {
+        RunFontChooser(app);
+        ApplySettingsToPanes(app);
+    }
+    return true;
+}
+
+void InstallOutOfMemoryHandler(AppState& app) {
+    SetOutOfMemoryHandler([&app] {
+        ShowMessageBox(u"There is not enough memory, aborting", u"Error", MessageIcon::Error);
+        ShutDown(app);
+    });
+}
+
+void ShutDown(AppState& app) {
+    // The out-of-memory path may get here while an operation is still running, or after the
+    // normal end has already been through.
+    if (app.ShutDownRan) return;
+    app.ShutDownRan = true;
+
+    for (auto& bitmap : app.IndexBitmaps) bitmap.reset();
+
+    PaneRows rows;
+    if (app.TopPane) rows.top = app.TopPane->topRow;
+    if (app.BottomPane) rows.bottom = app.BottomPane->topRow;
+    SaveSettings(app, rows);
+
+    // Nothing may reach a freed pane: paint and size handling now find none.
+    app.ActivePane = nullptr;
+    app.TopPane.reset();
+    app.BottomPane.reset();
+
+    if ((app.LoadedValues & kLoadedBookmarks) && app.Hooks.saveBookmarks)
+        app.Hooks.saveBookmarks(app);
+    if (app.Hooks.freeBookmarks) app.Hooks.freeBookmarks(app);
+
+    if (app.Services) app.Services->PostQuitMessage(0);
+}
+
+void HandleDestroy(AppState& app) {
+    if (app.WindowDestroyed) return;
+    app.WindowDestroyed = true;
+    if (app.CommandBarWindow) app.Services->DestroyCommandBar();
+    app.CommandBarWindow = false;
+    // The panes' fonts belong to the surface, so they are freed (in ShutDown) before it goes.
+    ShutDown(app);
+    if (app.Surface) app.Services->ReleaseMainSurface();
+    app.Surface = nullptr;
+}
+
+void DestroyMainWindow(AppState& app) {
+    if (!app.MainWindow) return;
+    HandleDestroy(app);
+    app.MainWindow = false;
+    app.Services->DestroyMainWindow();
+}
