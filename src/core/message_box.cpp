@@ -2,17 +2,16 @@
 
 #include <cstdio>
 
+#include "core/utf8.h"
+
 namespace {
 MessageBoxService* currentService = nullptr;
 
 // Without a window system there is no one to ask; the text goes to stderr instead.
 void WriteToStderr(const std::u16string& text, const std::u16string& caption) {
-    std::string out;
-    for (const std::u16string* s : {&caption, &text}) {
-        if (s->empty()) continue;
-        if (!out.empty()) out += ": ";
-        for (char16_t c : *s) out += c < 0x80 ? static_cast<char>(c) : '?';
-    }
+    std::string out = Utf16ToUtf8(caption);
+    if (!out.empty() && !text.empty()) out += ": ";
+    out += Utf16ToUtf8(text);
     std::fprintf(stderr, "%s\n", out.c_str());
 }
 }  // namespace

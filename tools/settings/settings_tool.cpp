@@ -12,7 +12,7 @@
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
 #include "settings/store_path.h"
-#include "text_encoding.h"
+#include "core/utf8.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 (command line, terminal) to and from UTF-16 (key paths, value names, stored text).
+// UTF-8 (files, command lines, terminals) to and from UTF-16 (the program's own text).
 
 #include <optional>
 #include <string>
@@ -9,3 +9,5 @@
 std::optional<std::u16string> Utf8ToUtf16(std::string_view utf8);
 // Unpaired surrogates come out as U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
+
+void AppendUtf8(std::string& out, char32_t c);
