@@ -14,17 +14,7 @@
 
 namespace {
 
-constexpr std::uint32_t kDefaultFontId = 1;
-constexpr std::uint32_t kWhiteBrushId = 1;
-constexpr std::uint32_t kBlackBrushId = 2;
-constexpr std::uint32_t kNullBrushId = 3;
-constexpr std::uint32_t kBlackPenId = 1;
-constexpr std::uint32_t kWhitePenId = 2;
-constexpr std::uint32_t kNullPenId = 3;
-constexpr std::uint32_t kFirstCreatedId = 16;
-
-constexpr Colour kWhite = 0xFFFFFF;
-constexpr Colour kBlack = 0x000000;
+constexpr std::uint32_t kDefaultFontId = SurfaceObjects::kDefaultFontId;
 
 QColor ToQColor(Colour c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
@@ -102,12 +92,7 @@ QFont QFontFromRequest(const FontRequest& request, std::int32_t dpi) {
 }
 
 QtDrawSurface::QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi)
-    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32),
-      dpi_(dpi),
-      nextId_(kFirstCreatedId),
-      font_{kDefaultFontId},
-      pen_{kBlackPenId},
-      brush_{kWhiteBrushId} {
+    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), dpi_(dpi) {
     const int dotsPerMetre = qRound(dpi * 10000.0 / 254.0);
     image_.setDotsPerMeterX(dotsPerMetre);
     image_.setDotsPerMeterY(dotsPerMetre);
@@ -138,7 +123,7 @@ void QtDrawSurface::Changed() {
 }
 
 QtDrawSurface::Font& QtDrawSurface::Selected() {
-    auto it = fonts_.find(font_.id);
+    auto it = fonts_.find(objects_.font.id);
     return it != fonts_.end() ? *it->second : *fonts_.at(kDefaultFontId);
 }
 
@@ -147,92 +132,52 @@ QFont QtDrawSurface::FontOf(FontHandle font) const {
     return (it != fonts_.end() ? it->second : fonts_.at(kDefaultFontId))->font;
 }
 
-const Colour* QtDrawSurface::BrushColour(BrushHandle brush) const {
-    static constexpr Colour kWhiteBrush = kWhite;
-    static constexpr Colour kBlackBrush = kBlack;
-    if (brush.id == kWhiteBrushId) return &kWhiteBrush;
-    if (brush.id == kBlackBrushId) return &kBlackBrush;
-    auto it = brushes_.find(brush.id);
-    return it != brushes_.end() ? &it->second : nullptr;
-}
-
-const Colour* QtDrawSurface::PenColour(PenHandle pen) const {
-    static constexpr Colour kWhitePen = kWhite;
-    static constexpr Colour kBlackPen = kBlack;
-    if (pen.id == kBlackPenId) return &kBlackPen;
-    if (pen.id == kWhitePenId) return &kWhitePen;
-    auto it = pens_.find(pen.id);
-    return it != pens_.end() ? &it->second : nullptr;
-}
-
 FontHandle QtDrawSurface::CreateFontIndirect(const FontRequest& request) {
-    const FontHandle font{nextId_++};
+    const FontHandle font{objects_.nextId++};
     fonts_[font.id] = std::make_unique<Font>(QFontFromRequest(request, dpi_), &image_);
     return font;
 }
 
 PenHandle QtDrawSurface::CreatePen(Colour colour) {
-    const PenHandle pen{nextId_++};
-    pens_[pen.id] = colour;
-    return pen;
+    return objects_.AddPen(colour);
 }
 
 BrushHandle QtDrawSurface::CreateSolidBrush(Colour colour) {
-    const BrushHandle brush{nextId_++};
-    brushes_[brush.id] = colour;
-    return brush;
+    return objects_.AddBrush(colour);
 }
 
 BrushHandle QtDrawSurface::GetStockObject(StockBrush which) {
-    switch (which) {
-        case StockBrush::White:
-            return BrushHandle{kWhiteBrushId};
-        case StockBrush::Black:
-            return BrushHandle{kBlackBrushId};
-        case StockBrush::Null:
-            return BrushHandle{kNullBrushId};
-    }
-    return BrushHandle{};
+    return StockBrushHandle(which);
 }
 
 PenHandle QtDrawSurface::GetStockObject(StockPen which) {
-    switch (which) {
-        case StockPen::Black:
-            return PenHandle{kBlackPenId};
-        case StockPen::White:
-            return PenHandle{kWhitePenId};
-        case StockPen::Null:
-            return PenHandle{kNullPenId};
-    }
-    return PenHandle{};
+    return StockPenHandle(which);
 }
 
 bool QtDrawSurface::DeleteObject(FontHandle font) {
-    if (font.id < kFirstCreatedId) return false;
+    if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     return fonts_.erase(font.id) == 1;
 }
 
 bool QtDrawSurface::DeleteObject(PenHandle pen) {
-    return pens_.erase(pen.id) == 1;
+    return objects_.DeletePen(pen);
 }
 
 bool QtDrawSurface::DeleteObject(BrushHandle brush) {
-    return brushes_.erase(brush.id) == 1;
+    return objects_.DeleteBrush(brush);
 }
 
 FontHandle QtDrawSurface::SelectObject(FontHandle font) {
     if (!fonts_.contains(font.id)) return FontHandle{};
-    return std::exchange(font_, font);
+    return std::exchange(objects_.font, font);
 }
 
 PenHandle QtDrawSurface::SelectObject(PenHandle pen) {
-    if (pen.id != kNullPenId && !PenColour(pen)) return PenHandle{};
-    return std::exchange(pen_, pen);
+    return objects_.SelectPen(pen);
 }
 
 BrushHandle QtDrawSurface::SelectObject(BrushHandle brush) {
-    if (brush.id != kNullBrushId && !BrushColour(brush)) return BrushHandle{};
-    return std::exchange(brush_, brush);
+    return objects_.SelectBrush(brush);
 }
 
 TextMetrics QtDrawSurface::GetTextMetrics() {
@@ -264,11 +209,11 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
 
     QPainter painter(&image_);
     if (clip) painter.setClipRect(*clip);
-    if (bkMode_ == BkMode::Opaque && width > 0) {
-        painter.fillRect(QRect(x, top, width, font.metrics.height()), ToQColor(bkColour_));
+    if (objects_.bkMode == BkMode::Opaque && width > 0) {
+        painter.fillRect(QRect(x, top, width, font.metrics.height()), ToQColor(objects_.bkColour));
     }
     painter.setFont(font.font);
-    painter.setPen(ToQColor(textColour_));
+    painter.setPen(ToQColor(objects_.textColour));
     const int baseline = top + font.metrics.ascent();
 
     auto isPoint = [&](std::int32_t i) { return IsMark(font.Shown(text[i])); };
@@ -312,26 +257,26 @@ void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, cons
                                const char16_t* text, std::int32_t count) {
     if (opaque && rect) {
         QPainter painter(&image_);
-        painter.fillRect(ToQRect(*rect), ToQColor(bkColour_));
+        painter.fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
     }
     DrawUnits(Selected(), x, y, text, LengthOf(text, count), nullptr);
     Changed();
 }
 
 Colour QtDrawSurface::SetTextColor(Colour colour) {
-    return std::exchange(textColour_, colour & 0xFFFFFF);
+    return std::exchange(objects_.textColour, colour & 0xFFFFFF);
 }
 
 Colour QtDrawSurface::SetBkColor(Colour colour) {
-    return std::exchange(bkColour_, colour & 0xFFFFFF);
+    return std::exchange(objects_.bkColour, colour & 0xFFFFFF);
 }
 
 BkMode QtDrawSurface::SetBkMode(BkMode mode) {
-    return std::exchange(bkMode_, mode);
+    return std::exchange(objects_.bkMode, mode);
 }
 
 void QtDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {
-    const Colour* colour = BrushColour(brush);
+    const std::optional<Colour> colour = objects_.BrushColour(brush);
     if (!colour) return;
     QPainter painter(&image_);
     painter.fillRect(ToQRect(rect), ToQColor(*colour));
@@ -343,8 +288,8 @@ void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     const std::int32_t width = right - left;
     const std::int32_t height = bottom - top;
     if (width <= 0 || height <= 0) return;
-    const Colour* pen = PenColour(pen_);
-    const Colour* brush = BrushColour(brush_);
+    const std::optional<Colour> pen = objects_.PenColour(objects_.pen);
+    const std::optional<Colour> brush = objects_.BrushColour(objects_.brush);
     QPainter painter(&image_);
     if (brush) {
         const QRect inside =

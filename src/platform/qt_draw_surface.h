@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "textpane/draw_surface.h"
+#include "textpane/surface_objects.h"
 
 // The Qt font for a request: the face (the application's default when empty), the pixel height
 // (0: a 10-point height at dpi dots per inch) and the weight.
@@ -61,11 +62,11 @@ class QtDrawSurface : public DrawSurface {
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
     Colour SetTextColor(Colour colour) override;
-    Colour GetTextColor() override { return textColour_; }
+    Colour GetTextColor() override { return objects_.textColour; }
     Colour SetBkColor(Colour colour) override;
-    Colour GetBkColor() override { return bkColour_; }
+    Colour GetBkColor() override { return objects_.bkColour; }
     BkMode SetBkMode(BkMode mode) override;
-    BkMode GetBkMode() override { return bkMode_; }
+    BkMode GetBkMode() override { return objects_.bkMode; }
     void FillRect(const Rect& rect, BrushHandle brush) override;
     void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) override;
@@ -77,8 +78,6 @@ class QtDrawSurface : public DrawSurface {
     struct Font;
 
     Font& Selected();
-    const Colour* BrushColour(BrushHandle brush) const;
-    const Colour* PenColour(PenHandle pen) const;
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    std::int32_t count, const QRect* clip);
     void Changed();
@@ -87,15 +86,6 @@ class QtDrawSurface : public DrawSurface {
     std::int32_t dpi_;
     std::function<void()> changed_;
 
-    std::uint32_t nextId_;
+    SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the default font under its stock id
-    std::map<std::uint32_t, Colour> pens_;
-    std::map<std::uint32_t, Colour> brushes_;
-
-    FontHandle font_;
-    PenHandle pen_;
-    BrushHandle brush_;
-    Colour textColour_ = 0x000000;
-    Colour bkColour_ = 0xFFFFFF;
-    BkMode bkMode_ = BkMode::Opaque;
 };

@@ -6,13 +6,6 @@
 
 namespace {
 
-constexpr std::uint32_t kDefaultFontId = 1;
-constexpr std::uint32_t kWhiteBrushId = 1;
-constexpr std::uint32_t kBlackBrushId = 2;
-constexpr std::uint32_t kNullBrushId = 3;
-constexpr std::uint32_t kBlackPenId = 1;
-constexpr std::uint32_t kWhitePenId = 2;
-constexpr std::uint32_t kNullPenId = 3;
 constexpr std::int32_t kDefaultPixelHeight = 13;  // 10 points at 96 dots per inch
 constexpr std::int32_t kMaxCharWidth = 12;
 
@@ -55,7 +48,7 @@ std::int32_t LengthOf(const char16_t* text, std::int32_t count) {
 
 }  // namespace
 
-TestSurface::TestSurface() : font_{kDefaultFontId}, pen_{kBlackPenId}, brush_{kWhiteBrushId} {}
+TestSurface::TestSurface() = default;
 
 std::int32_t TestSurface::AdvanceOf(char16_t unit) {
     if (IsZeroWidth(unit)) return 0;
@@ -92,46 +85,18 @@ std::size_t TestSurface::CountOf(DrawOp op) const {
 DrawCall TestSurface::Record(DrawOp op) {
     DrawCall call;
     call.op = op;
-    call.textColour = textColour_;
-    call.bkColour = bkColour_;
-    call.bkMode = bkMode_;
-    call.font = font_;
-    call.penColour = PenColour(pen_);
-    call.brushColour = BrushColour(brush_);
+    call.textColour = objects_.textColour;
+    call.bkColour = objects_.bkColour;
+    call.bkMode = objects_.bkMode;
+    call.font = objects_.font;
+    call.penColour = objects_.PenColour(objects_.pen);
+    call.brushColour = objects_.BrushColour(objects_.brush);
     return call;
 }
 
 std::int32_t TestSurface::SelectedHeight() const {
-    auto it = fonts_.find(font_.id);
+    auto it = fonts_.find(objects_.font.id);
     return it == fonts_.end() ? 0 : it->second.height;
-}
-
-std::optional<Colour> TestSurface::BrushColour(BrushHandle brush) const {
-    switch (brush.id) {
-        case kWhiteBrushId:
-            return 0xFFFFFF;
-        case kBlackBrushId:
-            return 0x000000;
-        case kNullBrushId:
-            return std::nullopt;
-    }
-    auto it = brushes_.find(brush.id);
-    if (it == brushes_.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<Colour> TestSurface::PenColour(PenHandle pen) const {
-    switch (pen.id) {
-        case kBlackPenId:
-            return 0x000000;
-        case kWhitePenId:
-            return 0xFFFFFF;
-        case kNullPenId:
-            return std::nullopt;
-    }
-    auto it = pens_.find(pen.id);
-    if (it == pens_.end()) return std::nullopt;
-    return it->second;
 }
 
 FontHandle TestSurface::CreateFontIndirect(const FontRequest& request) {
@@ -139,7 +104,7 @@ FontHandle TestSurface::CreateFontIndirect(const FontRequest& request) {
     call.height = request.height;
     FontHandle font;
     if (!failFonts) {
-        font.id = nextId_++;
+        font.id = objects_.nextId++;
         fonts_[font.id] = request;
         const char16_t* face = request.faceName;
         call.text.assign(face, std::find(face, face + kFaceNameUnits, u'\0'));
@@ -153,10 +118,7 @@ PenHandle TestSurface::CreatePen(Colour colour) {
     DrawCall call = Record(DrawOp::CreatePen);
     call.colour = colour;
     PenHandle pen;
-    if (!failPens) {
-        pen.id = nextId_++;
-        pens_[pen.id] = colour;
-    }
+    if (!failPens) pen = objects_.AddPen(colour);
     call.handle = pen.id;
     calls.push_back(call);
     return pen;
@@ -166,84 +128,61 @@ BrushHandle TestSurface::CreateSolidBrush(Colour colour) {
     DrawCall call = Record(DrawOp::CreateBrush);
     call.colour = colour;
     BrushHandle brush;
-    if (!failBrushes) {
-        brush.id = nextId_++;
-        brushes_[brush.id] = colour;
-    }
+    if (!failBrushes) brush = objects_.AddBrush(colour);
     call.handle = brush.id;
     calls.push_back(call);
     return brush;
 }
 
 BrushHandle TestSurface::GetStockObject(StockBrush which) {
-    switch (which) {
-        case StockBrush::White:
-            return BrushHandle{kWhiteBrushId};
-        case StockBrush::Black:
-            return BrushHandle{kBlackBrushId};
-        case StockBrush::Null:
-            return BrushHandle{kNullBrushId};
-    }
-    return BrushHandle{};
+    return StockBrushHandle(which);
 }
 
 PenHandle TestSurface::GetStockObject(StockPen which) {
-    switch (which) {
-        case StockPen::Black:
-            return PenHandle{kBlackPenId};
-        case StockPen::White:
-            return PenHandle{kWhitePenId};
-        case StockPen::Null:
-            return PenHandle{kNullPenId};
-    }
-    return PenHandle{};
+    return StockPenHandle(which);
 }
-
-namespace {
-template <class Handle, class Table>
-bool EraseCreated(Handle handle, Table& table, std::vector<DrawCall>& calls, DrawCall call) {
-    call.handle = handle.id;
-    calls.push_back(call);
-    return table.erase(handle.id) == 1;
-}
-}  // namespace
 
 bool TestSurface::DeleteObject(FontHandle font) {
-    return EraseCreated(font, fonts_, calls, Record(DrawOp::DeleteObject));
+    DrawCall call = Record(DrawOp::DeleteObject);
+    call.handle = font.id;
+    calls.push_back(call);
+    return fonts_.erase(font.id) == 1;
 }
 
 bool TestSurface::DeleteObject(PenHandle pen) {
-    return EraseCreated(pen, pens_, calls, Record(DrawOp::DeleteObject));
+    DrawCall call = Record(DrawOp::DeleteObject);
+    call.handle = pen.id;
+    calls.push_back(call);
+    return objects_.DeletePen(pen);
 }
 
 bool TestSurface::DeleteObject(BrushHandle brush) {
-    return EraseCreated(brush, brushes_, calls, Record(DrawOp::DeleteObject));
+    DrawCall call = Record(DrawOp::DeleteObject);
+    call.handle = brush.id;
+    calls.push_back(call);
+    return objects_.DeleteBrush(brush);
 }
 
 FontHandle TestSurface::SelectObject(FontHandle font) {
     DrawCall call = Record(DrawOp::SelectFont);
     call.handle = font.id;
     calls.push_back(call);
-    if (font.id != kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
-    return std::exchange(font_, font);
+    if (font.id != SurfaceObjects::kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
+    return std::exchange(objects_.font, font);
 }
 
 PenHandle TestSurface::SelectObject(PenHandle pen) {
     DrawCall call = Record(DrawOp::SelectPen);
     call.handle = pen.id;
     calls.push_back(call);
-    const bool stock = pen.id >= kBlackPenId && pen.id <= kNullPenId;
-    if (!stock && !pens_.contains(pen.id)) return PenHandle{};
-    return std::exchange(pen_, pen);
+    return objects_.SelectPen(pen);
 }
 
 BrushHandle TestSurface::SelectObject(BrushHandle brush) {
     DrawCall call = Record(DrawOp::SelectBrush);
     call.handle = brush.id;
     calls.push_back(call);
-    const bool stock = brush.id >= kWhiteBrushId && brush.id <= kNullBrushId;
-    if (!stock && !brushes_.contains(brush.id)) return BrushHandle{};
-    return std::exchange(brush_, brush);
+    return objects_.SelectBrush(brush);
 }
 
 TextMetrics TestSurface::GetTextMetrics() {
@@ -302,21 +241,21 @@ Colour TestSurface::SetTextColor(Colour colour) {
     DrawCall call = Record(DrawOp::SetTextColor);
     call.colour = colour;
     calls.push_back(call);
-    return std::exchange(textColour_, colour);
+    return std::exchange(objects_.textColour, colour);
 }
 
 Colour TestSurface::SetBkColor(Colour colour) {
     DrawCall call = Record(DrawOp::SetBkColor);
     call.colour = colour;
     calls.push_back(call);
-    return std::exchange(bkColour_, colour);
+    return std::exchange(objects_.bkColour, colour);
 }
 
 BkMode TestSurface::SetBkMode(BkMode mode) {
     DrawCall call = Record(DrawOp::SetBkMode);
     call.colour = Colour(mode);
     calls.push_back(call);
-    return std::exchange(bkMode_, mode);
+    return std::exchange(objects_.bkMode, mode);
 }
 
 void TestSurface::FillRect(const Rect& rect, BrushHandle brush) {
@@ -324,7 +263,7 @@ void TestSurface::FillRect(const Rect& rect, BrushHandle brush) {
     call.rect = rect;
     call.hasRect = true;
     call.handle = brush.id;
-    call.brushColour = BrushColour(brush);
+    call.brushColour = objects_.BrushColour(brush);
     call.colour = call.brushColour.value_or(0);
     calls.push_back(call);
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "textpane/draw_surface.h"
+#include "textpane/surface_objects.h"
 
 enum class DrawOp {
     CreateFont,
@@ -74,11 +75,11 @@ class TestSurface : public DrawSurface {
     // What the surface knows about an object it created (none for unknown handles).
     std::optional<FontRequest> FontOf(FontHandle font) const;
     std::size_t LiveFontCount() const { return fonts_.size(); }
-    std::size_t LivePenCount() const { return pens_.size(); }
-    std::size_t LiveBrushCount() const { return brushes_.size(); }
-    FontHandle SelectedFont() const { return font_; }
-    PenHandle SelectedPen() const { return pen_; }
-    BrushHandle SelectedBrush() const { return brush_; }
+    std::size_t LivePenCount() const { return objects_.pens.size(); }
+    std::size_t LiveBrushCount() const { return objects_.brushes.size(); }
+    FontHandle SelectedFont() const { return objects_.font; }
+    PenHandle SelectedPen() const { return objects_.pen; }
+    BrushHandle SelectedBrush() const { return objects_.brush; }
 
     std::vector<DrawCall> CallsOf(DrawOp op) const;
     std::size_t CountOf(DrawOp op) const;
@@ -112,11 +113,11 @@ class TestSurface : public DrawSurface {
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
     Colour SetTextColor(Colour colour) override;
-    Colour GetTextColor() override { return textColour_; }
+    Colour GetTextColor() override { return objects_.textColour; }
     Colour SetBkColor(Colour colour) override;
-    Colour GetBkColor() override { return bkColour_; }
+    Colour GetBkColor() override { return objects_.bkColour; }
     BkMode SetBkMode(BkMode mode) override;
-    BkMode GetBkMode() override { return bkMode_; }
+    BkMode GetBkMode() override { return objects_.bkMode; }
     void FillRect(const Rect& rect, BrushHandle brush) override;
     void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) override;
@@ -127,20 +128,7 @@ class TestSurface : public DrawSurface {
   private:
     DrawCall Record(DrawOp op);
     std::int32_t SelectedHeight() const;
-    std::optional<Colour> BrushColour(BrushHandle brush) const;
-    std::optional<Colour> PenColour(PenHandle pen) const;
 
-    // Stock objects hold ids below kFirstCreatedId; created objects count up from it.
-    static constexpr std::uint32_t kFirstCreatedId = 16;
-    std::uint32_t nextId_ = kFirstCreatedId;
+    SurfaceObjects objects_;
     std::map<std::uint32_t, FontRequest> fonts_;
-    std::map<std::uint32_t, Colour> pens_;
-    std::map<std::uint32_t, Colour> brushes_;
-
-    FontHandle font_;
-    PenHandle pen_;
-    BrushHandle brush_;
-    Colour textColour_ = 0x000000;
-    Colour bkColour_ = 0xFFFFFF;
-    BkMode bkMode_ = BkMode::Opaque;
 };
