@@ -19,7 +19,12 @@ std::function<bool()> LoadingStep(AppState& app, const std::function<bool(AppSta
 
 int StartUp(AppState& app, WindowServices& services, std::int32_t showCommand,
             const std::function<int()>& runMessageLoop) {
+    // The caller's wiring (hooks of the later modules, the chunk source) survives the clearing.
+    AppHooks hooks = std::move(app.Hooks);
+    const ResourceTable* resources = app.Resources;
     app = AppState{};
+    app.Hooks = std::move(hooks);
+    app.Resources = resources;
     app.Services = &services;
     InstallOutOfMemoryHandler(app);
     app.SurroundingGutter = ReadNumber(MakerKey, kSurroundingGutterValue, 0);

@@ -6,9 +6,10 @@
 
 #include "app/app_state.h"
 
-// The program's entry: clears app, reads the gutter, runs InitInstance and then the event loop
-// (runMessageLoop, which returns the exit code posted by ShutDown). Returns the exit code: 0
-// when InitInstance gave no window (a running copy took over, or the window failed).
+// The program's entry: clears app (keeping its Hooks and Resources), reads the gutter, runs
+// InitInstance and then the event loop (runMessageLoop, which returns the exit code posted by
+// ShutDown). Returns the exit code: 0 when InitInstance gave no window (a running copy took over,
+// or the window failed).
 int StartUp(AppState& app, WindowServices& services, std::int32_t showCommand,
             const std::function<int()>& runMessageLoop);
 
