@@ -1,62 +1,30 @@
-// The reader's entry point. Until the main window exists this is the smallest whole run: load the
-// settings, load and check every chunk of the book, and end through the ordered save.
+// The reader's entry point: one copy per user, then the settings store, the message boxes and the
+// application's start-up with its event loop.
 
-#include <cstdio>
+#include <QApplication>
 
-#include "app/save_settings.h"
-#include "content/chunk.h"
-#include "settings/load_settings.h"
-#include "settings/settings_io.h"
+#include "platform/reader_session.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
 
-namespace {
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelmora"));
+    QApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    // The application's shutdown ends the event loop, after it has saved the settings.
+    QApplication::setQuitOnLastWindowClosed(false);
 
-constexpr int kArticleChunks = 48;
+    SingleInstance instance;
+    ReaderSession session(QtWindowServicesOptions{.singleInstance = &instance});
+    // Before the settings store is opened: a later copy reads and writes no setting.
+    if (session.HandOverToRunningCopy()) return 0;
 
-PersistedValues values;
-bool shutDown = false;
-
-void ShutDown() {
-    if (shutDown) return;  // the out-of-memory path and the normal end may both get here
-    shutDown = true;
-    SaveSettings(values, {});
-}
-
-}  // namespace
-
-int main() {
     SetCurrentSettingsStore(OpenUserSettingsStore());
-    SetOutOfMemoryHandler([] {
-        std::fprintf(stderr, "There is not enough memory, aborting\n");
-        ShutDown();
+    // A termination request closes the window like its close button: the settings are saved.
+    const TerminationSignals termination([&session] {
+        if (MainWindow* window = session.Services().Window()) window->close();
     });
-    const std::int32_t gutter = ReadNumber(MakerKey, kSurroundingGutterValue, 0);
-    LoadSettings(values);
-    std::printf(
-        "settings: Lesson %u, Flags 0x%08X, BottomSection %d, FontAsciiBase %d, gutter %d\n",
-        values.Lesson, values.Flags, values.BottomSection, values.PaneSettings.FontAsciiBase,
-        gutter);
-
-    std::size_t chunks = 0, bytes = 0, failures = 0;
-    for (int n = 1; n <= kArticleChunks + 1; ++n) {
-        const int chunk = n <= kArticleChunks ? n : kIndexChunk;
-        int result = 0;
-        ChunkText text = LoadChunk(chunk, &result);
-        if (!text) {
-            std::fprintf(stderr, "chunk %d: failed with code %d\n", chunk, result);
-            ++failures;
-            continue;
-        }
-        ++chunks;
-        const RawResource* r =
-            FindRawResource(kProgramResources, static_cast<std::uint16_t>(chunk + kResourceIdBase));
-        bytes += std::size_t{r->data[8]} << 8 | r->data[9];
-    }
-    std::printf("book: %zu chunks loaded, %zu bytes of text, %zu failed\n", chunks, bytes,
-                failures);
-
-    ShutDown();
-    std::printf("settings saved to the per-user store\n");
-    return failures == 0 ? 0 : 1;
+    return session.Run();
 }

@@ -1,0 +1,35 @@
+#include "platform/app_window_events.h"
+
+#include "app/window_events.h"
+
+void AppWindowEvents::OnSize(std::int32_t width, std::int32_t height) {
+    HandleSize(app_, width, height);
+}
+
+void AppWindowEvents::OnPaint() {
+    HandlePaint(app_);
+}
+
+void AppWindowEvents::OnCommand(std::uint32_t command) {
+    HandleCommand(app_, command);
+}
+
+bool AppWindowEvents::OnKeyDown(std::uint32_t virtualKey) {
+    return HandleKeyDown(app_, virtualKey) == 0;
+}
+
+void AppWindowEvents::OnVScroll(ScrollBarId bar, std::uint32_t code, std::int16_t position) {
+    HandleVScroll(app_, bar, code, position);
+}
+
+void AppWindowEvents::OnTap(std::uint16_t x, std::uint16_t y) {
+    HandleTap(app_, x, y);
+}
+
+void AppWindowEvents::OnClose() {
+    DestroyMainWindow(app_);
+}
+
+void AppWindowEvents::OnHelp() {
+    HandleHelp(app_);
+}

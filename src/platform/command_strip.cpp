@@ -1,0 +1,130 @@
+#include "platform/command_strip.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/command_strip_items.h"
+
+namespace {
+
+QIcon ToolImage(const QPixmap& strip, int index) {
+    return QIcon(strip.copy(index * kToolImageSize, 0, kToolImageSize, kToolImageSize));
+}
+
+QToolButton* MakeButton(QWidget* parent, const QIcon& icon) {
+    auto* button = new QToolButton(parent);  // owned by the strip
+    button->setIcon(icon);
+    button->setIconSize(QSize(kToolImageSize, kToolImageSize));
+    button->setAutoRaise(true);
+    // Keys belong to the main window: the page keys must reach it whatever was clicked last.
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+}  // namespace
+
+CommandStrip::CommandStrip(QWidget* parent, std::function<void(std::uint32_t)> onCommand,
+                           std::function<void()> onClose)
+    : QWidget(parent), onCommand_(std::move(onCommand)), onClose_(std::move(onClose)) {
+    setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    menuBar_ = new QMenuBar(this);
+    // The menus stay in the strip, also under desktops that gather menus elsewhere.
+    menuBar_->setNativeMenuBar(false);
+    menuBar_->setFocusPolicy(Qt::NoFocus);
+    radioGroup_ = new QActionGroup(this);
+    radioGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    BuildMenus();
+    layout->addWidget(menuBar_);
+    BuildButtons(layout);
+}
+
+void CommandStrip::BuildMenus() {
+    for (const MenuEntry& menuEntry : CommandStripMenus()) {
+        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(menuEntry.title));
+        for (const MenuItemEntry& item : menuEntry.items) {
+            if (!item.text) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            const std::uint32_t command = item.command;
+            if (IsCheckItem(command) || IsRadioItem(command)) {
+                action->setCheckable(true);
+                marks_[command] = false;
+            }
+            if (IsRadioItem(command)) radioGroup_->addAction(action);
+            connect(action, &QAction::triggered, this, [this, command] { Triggered(command); });
+            actions_.emplace(command, action);
+        }
+    }
+}
+
+void CommandStrip::BuildButtons(QHBoxLayout* layout) {
+    const QPixmap images(QStringLiteral(":/pelmora/tool_buttons.png"));
+    for (const ToolButtonEntry& entry : CommandStripButtons()) {
+        QToolButton* button = MakeButton(this, ToolImage(images, entry.image));
+        button->setToolTip(QString::fromUtf8(entry.toolTip));
+        const std::uint32_t command = entry.command;
+        connect(button, &QToolButton::clicked, this, [this, command] { onCommand_(command); });
+        layout->addWidget(button);
+        buttons_.push_back(button);
+    }
+    layout->addStretch(1);
+    closeButton_ = MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    connect(closeButton_, &QToolButton::clicked, this, [this] { onClose_(); });
+    layout->addWidget(closeButton_);
+}
+
+int CommandStrip::StripHeight() const {
+    return sizeHint().height();
+}
+
+void CommandStrip::Triggered(std::uint32_t command) {
+    // Qt has already flipped a checkable item; put the application's marks back before the
+    // handler reads them, so that toggling reads the mark as it was before the click.
+    ShowMarks();
+    onCommand_(command);
+}
+
+void CommandStrip::ShowMarks() {
+    // Clear first: in the radio group a set mark takes the others off.
+    for (bool wanted : {false, true})
+        for (const auto& [command, checked] : marks_)
+            if (checked == wanted)
+                for (QAction* action : ActionsFor(command)) action->setChecked(checked);
+}
+
+void CommandStrip::SetChecked(std::uint32_t command, bool checked) {
+    auto it = marks_.find(command);
+    if (it == marks_.end()) return;
+    it->second = checked;
+    ShowMarks();
+}
+
+bool CommandStrip::IsChecked(std::uint32_t command) const {
+    auto it = marks_.find(command);
+    return it != marks_.end() && it->second;
+}
+
+void CommandStrip::SetRadio(std::uint32_t first, std::uint32_t last, std::uint32_t command) {
+    for (auto& [item, checked] : marks_)
+        if (IsRadioItem(item) && item >= first && item <= last) checked = item == command;
+    ShowMarks();
+}
+
+std::vector<QAction*> CommandStrip::ActionsFor(std::uint32_t command) const {
+    std::vector<QAction*> found;
+    auto [begin, end] = actions_.equal_range(command);
+    for (auto it = begin; it != end; ++it) found.push_back(it->second);
+    return found;
+}

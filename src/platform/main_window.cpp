@@ -1,0 +1,112 @@
+#include "platform/main_window.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "platform/command_strip.h"
+#include "platform/main_window_scroll_bars.h"
+#include "platform/qt_event_codes.h"
+
+MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
+    : events_(events),
+      surface_(std::make_unique<QtDrawSurface>(clientSize.width(), clientSize.height())),
+      scrollBars_(std::make_unique<MainWindowScrollBars>(this, events)) {
+    setWindowTitle(QString::fromUtf8(kMainWindowTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/pelmora/pelmora.png")));
+    // The image covers every pixel: Qt need not clear the window before the copy.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(clientSize);
+    surface_->SetChangedCallback([this] { update(); });
+}
+
+MainWindow::~MainWindow() = default;
+
+CommandStrip* MainWindow::CreateCommandStrip() {
+    if (strip_) return strip_;
+    strip_ = new CommandStrip(  // owned by the window
+        this, [this](std::uint32_t command) { events_.OnCommand(command); },
+        [this] { events_.OnClose(); });
+    strip_->setGeometry(0, 0, width(), strip_->StripHeight());
+    strip_->show();
+    return strip_;
+}
+
+CommandStrip* MainWindow::Strip() const {
+    return strip_;
+}
+
+void MainWindow::DestroyCommandStrip() {
+    // Later: the strip may be the sender of the command that is ending the window.
+    if (strip_) strip_->deleteLater();
+    strip_ = nullptr;
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    paintedForResize_ = false;
+    QPainter painter(this);
+    const QRect area = event->rect();
+    painter.drawImage(area, surface_->Image(), area);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    surface_->Resize(width(), height());
+    if (strip_) strip_->setGeometry(0, 0, width(), strip_->StripHeight());
+    events_.OnSize(width(), height());
+    events_.OnPaint();
+    paintedForResize_ = true;
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!watchingExpose_ && windowHandle()) {
+        windowHandle()->installEventFilter(this);
+        watchingExpose_ = true;
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // An expose means the screen lost what was on it: the application draws the window again, as
+    // the handheld's paint message would have it do, unless a resize has just done so.
+    if (watched == windowHandle() && event->type() == QEvent::Expose &&
+        windowHandle()->isExposed()) {
+        if (!paintedForResize_) events_.OnPaint();
+        paintedForResize_ = false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1) {
+        events_.OnHelp();
+        return;
+    }
+    const std::optional<std::uint32_t> key = VirtualKeyFor(event->key());
+    if (key && events_.OnKeyDown(*key)) return;
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    events_.OnTap(static_cast<std::uint16_t>(at.x()), static_cast<std::uint16_t>(at.y()));
+}
+
+void MainWindow::wheelEvent(QWheelEvent* event) {
+    const int y = event->position().toPoint().y();
+    scrollBars_->Wheel(scrollBars_->BarBeside(y), event->angleDelta().y());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // The window stays until the application's destruction handling has saved the settings and
+    // destroys it.
+    event->ignore();
+    events_.OnClose();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The reader's main window. It owns a backing image the size of its client area, which the
+// application draws on at any time through the drawing surface; the paint event only copies the
+// image to the screen. A resize or an expose first has the application paint into the image.
+// Keys, taps, commands and scroll-bar actions go to the events receiver as the handheld's codes.
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+#include "platform/main_window_events.h"
+#include "platform/qt_draw_surface.h"
+
+class CommandStrip;
+class MainWindowScrollBars;
+
+inline constexpr char kMainWindowTitle[] = "Kelvane (Orlimet)";
+
+class MainWindow : public QWidget {
+  public:
+    MainWindow(MainWindowEvents& events, QSize clientSize);
+    ~MainWindow() override;
+
+    QtDrawSurface& Surface() { return *surface_; }
+
+    CommandStrip* CreateCommandStrip();
+    void DestroyCommandStrip();
+    CommandStrip* Strip() const;
+
+    MainWindowScrollBars& ScrollBars() { return *scrollBars_; }
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    MainWindowEvents& events_;
+    std::unique_ptr<QtDrawSurface> surface_;
+    std::unique_ptr<MainWindowScrollBars> scrollBars_;
+    QPointer<CommandStrip> strip_;
+    bool watchingExpose_ = false;
+    bool paintedForResize_ = false;  // the image is fresh; the expose that follows need not paint
+};

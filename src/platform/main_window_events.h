@@ -1,0 +1,25 @@
+#pragma once
+// What the main window reports, already in the handheld's numbers: the receiver (the application's
+// handlers in the program, a recorder in tests) decides what each event means.
+
+#include <cstdint>
+
+#include "app/window_services.h"
+
+class MainWindowEvents {
+  public:
+    virtual ~MainWindowEvents() = default;
+
+    // The client area is now width x height, command strip included.
+    virtual void OnSize(std::int32_t width, std::int32_t height) = 0;
+    // The whole window is to be drawn into the backing image.
+    virtual void OnPaint() = 0;
+    virtual void OnCommand(std::uint32_t command) = 0;
+    // Returns false for a key the receiver ignored.
+    virtual bool OnKeyDown(std::uint32_t virtualKey) = 0;
+    virtual void OnVScroll(ScrollBarId bar, std::uint32_t code, std::int16_t position) = 0;
+    virtual void OnTap(std::uint16_t x, std::uint16_t y) = 0;
+    // The close button or the window manager asks the window to close.
+    virtual void OnClose() = 0;
+    virtual void OnHelp() = 0;
+};

@@ -1,0 +1,128 @@
+#include "platform/main_window_scroll_bars.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "app/event_codes.h"
+#include "platform/qt_event_codes.h"
+
+namespace {
+
+constexpr int kWheelNotch = 120;  // angle delta of one wheel notch
+
+}  // namespace
+
+MainWindowScrollBars::MainWindowScrollBars(QWidget* window, MainWindowEvents& events)
+    : window_(window), events_(events) {}
+
+int MainWindowScrollBars::Width(const QWidget* window) {
+    return window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+}
+
+MainWindowScrollBars::Slot* MainWindowScrollBars::Find(ScrollBarId id) {
+    switch (id) {
+        case ScrollBarId::Top:
+            return &slots_[0];
+        case ScrollBarId::Bottom:
+            return &slots_[1];
+        case ScrollBarId::None:
+            break;
+    }
+    return nullptr;
+}
+
+const MainWindowScrollBars::Slot* MainWindowScrollBars::Find(ScrollBarId id) const {
+    return const_cast<MainWindowScrollBars*>(this)->Find(id);
+}
+
+QScrollBar* MainWindowScrollBars::Bar(ScrollBarId id) const {
+    const Slot* slot = Find(id);
+    return slot ? slot->bar.data() : nullptr;
+}
+
+bool MainWindowScrollBars::Create(ScrollBarId id, int x, int y) {
+    Slot* slot = Find(id);
+    if (!slot || slot->bar) return false;
+    auto* bar = new QScrollBar(Qt::Vertical, window_);  // owned by the window
+    bar->setObjectName(id == ScrollBarId::Top ? QStringLiteral("TopScrollBar")
+                                              : QStringLiteral("BottomScrollBar"));
+    bar->setFocusPolicy(Qt::NoFocus);
+    // No page size: the thumb has the style's smallest length, and a click in the trough only
+    // asks for a page; the application decides how far that is.
+    bar->setRange(0, 0);
+    bar->setPageStep(0);
+    bar->setSingleStep(1);
+    bar->setGeometry(x, y, Width(window_), bar->sizeHint().height());
+    bar->installEventFilter(this);
+    connect(bar, &QScrollBar::actionTriggered, this,
+            [this, id](int action) { Action(id, action); });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, id] { Released(id); });
+    bar->show();
+    slot->bar = bar;
+    slot->shown = {};
+    return true;
+}
+
+void MainWindowScrollBars::SetInfo(ScrollBarId id, const ScrollBarInfo& info) {
+    Slot* slot = Find(id);
+    if (!slot || !slot->bar) return;
+    slot->shown = info;
+    slot->bar->setRange(info.minimum, info.maximum);
+    slot->bar->setValue(info.position);
+}
+
+void MainWindowScrollBars::Move(ScrollBarId id, int x, int y, int width, int height) {
+    if (QScrollBar* bar = Bar(id)) bar->setGeometry(x, y, width, height);
+}
+
+void MainWindowScrollBars::Action(ScrollBarId id, int action) {
+    Slot* slot = Find(id);
+    const bool thumbHeld = slot->bar->isSliderDown();
+    const std::optional<std::uint32_t> code = ScrollCodeFor(action, thumbHeld);
+    if (!code) return;
+    const auto position = static_cast<std::int16_t>(slot->bar->sliderPosition());
+    QPointer<QScrollBar> bar = slot->bar;
+    events_.OnVScroll(id, *code, position);
+    // Qt has moved the thumb by its own steps; show the position the application set instead.
+    // A held thumb follows the pointer until it is let go.
+    if (bar && !(action == QAbstractSlider::SliderMove && thumbHeld))
+        bar->setSliderPosition(slot->shown.position);
+}
+
+void MainWindowScrollBars::Released(ScrollBarId id) {
+    Slot* slot = Find(id);
+    QPointer<QScrollBar> bar = slot->bar;
+    events_.OnVScroll(id, kSbThumbPosition, static_cast<std::int16_t>(bar->sliderPosition()));
+    if (bar) events_.OnVScroll(id, kSbEndScroll, 0);
+    if (bar) bar->setValue(slot->shown.position);
+}
+
+ScrollBarId MainWindowScrollBars::BarBeside(int y) const {
+    const QScrollBar* lower = Bar(ScrollBarId::Bottom);
+    if (lower && y >= lower->y()) return ScrollBarId::Bottom;
+    return Bar(ScrollBarId::Top) ? ScrollBarId::Top : ScrollBarId::None;
+}
+
+void MainWindowScrollBars::Wheel(ScrollBarId id, int angleDelta) {
+    if (!Bar(id)) return;
+    wheelRemainder_ += angleDelta;
+    const int notches = wheelRemainder_ / kWheelNotch;
+    wheelRemainder_ -= notches * kWheelNotch;
+    // Turning the wheel away from the user scrolls up, towards the start of the text.
+    const std::uint32_t code = notches > 0 ? kSbLineUp : kSbLineDown;
+    const int rows = std::abs(notches) * QApplication::wheelScrollLines();
+    for (int i = 0; i < rows && Bar(id); ++i) events_.OnVScroll(id, code, 0);
+}
+
+bool MainWindowScrollBars::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Wheel) return false;
+    for (ScrollBarId id : {ScrollBarId::Top, ScrollBarId::Bottom}) {
+        if (watched == Bar(id)) {
+            Wheel(id, static_cast<QWheelEvent*>(event)->angleDelta().y());
+            return true;
+        }
+    }
+    return false;
+}

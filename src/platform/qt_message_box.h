@@ -1,0 +1,19 @@
+#pragma once
+// Message boxes on Qt: a modal QMessageBox with the given icon, caption and a single OK button,
+// owned by the main window while there is one.
+
+#include <QWidget>
+#include <functional>
+
+#include "core/message_box.h"
+
+class QtMessageBoxService : public MessageBoxService {
+  public:
+    // owner gives the window that owns the boxes, or null for none.
+    explicit QtMessageBoxService(std::function<QWidget*()> owner = {}) : owner_(std::move(owner)) {}
+
+    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon) override;
+
+  private:
+    std::function<QWidget*()> owner_;
+};

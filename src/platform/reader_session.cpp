@@ -1,0 +1,23 @@
+#include "platform/reader_session.h"
+
+#include "app/event_codes.h"
+#include "app/startup.h"
+
+ReaderSession::ReaderSession(QtWindowServicesOptions options)
+    : app_(std::make_unique<AppState>()),
+      events_(*app_),
+      services_(events_, options),
+      boxes_([this] { return static_cast<QWidget*>(services_.Window()); }) {
+    SetMessageBoxService(&boxes_);
+}
+
+ReaderSession::~ReaderSession() {
+    SetMessageBoxService(nullptr);
+}
+
+int ReaderSession::Run(const std::function<void()>& beforeLoop) {
+    return StartUp(*app_, services_, kShowNormal, [&] {
+        if (beforeLoop) beforeLoop();
+        return services_.RunEventLoop();
+    });
+}

@@ -1,0 +1,165 @@
+// The driver on the real reader and book at 480 x 640: the first page, the next article paged
+// down, the scroll bars, and menu marks that survive a restart through the settings store.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "reader_process.h"
+
+namespace {
+
+class DriverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        // A returning reader: a font has been chosen, so no first-run font choice comes first.
+        const Finished set = RunToEnd(
+            QStringLiteral(SETTINGS_TOOL_PATH),
+            {QStringLiteral("--store"), store, QStringLiteral("set"), QStringLiteral("program"),
+             QStringLiteral("FontName"), QStringLiteral("text"), QStringLiteral("David CLM")},
+            QProcessEnvironment::systemEnvironment());
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+    }
+
+    // Runs the driver on the store; returns its state lines, with the exit code under "exit".
+    std::map<std::string, std::string> Drive(QStringList steps, const QString& png = {}) {
+        QStringList arguments{QStringLiteral("--store"), store, QStringLiteral("--size"),
+                              QStringLiteral("480x640")};
+        if (!png.isEmpty()) arguments << QStringLiteral("--png") << png;
+        arguments << steps;
+        const Finished run = RunToEnd(QStringLiteral(DRIVER_PATH), arguments,
+                                      ReaderEnvironment(dir.path(), dir.path()));
+        EXPECT_FALSE(run.crashed) << run.err;
+        std::map<std::string, std::string> state = ParseState(run.out);
+        state["exit"] = std::to_string(run.exitCode);
+        return state;
+    }
+
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QTemporaryDir dir;
+    QString store = dir.filePath(QStringLiteral("settings.sqlite"));
+};
+
+// The last number in "range 0..24, position 7".
+int Position(const std::string& bar) {
+    return std::stoi(bar.substr(bar.rfind(' ') + 1));
+}
+int Maximum(const std::string& bar) {
+    const std::size_t dots = bar.find("..");
+    return std::stoi(bar.substr(dots + 2));
+}
+
+// Rows that are red across the whole pane width: the separator above the lower area.
+std::vector<int> RedRows(const QImage& image, int width) {
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        int red = 0;
+        for (int x = 0; x < width; ++x) red += image.pixelColor(x, y) == QColor(255, 0, 0);
+        if (red == width) rows.push_back(y);
+    }
+    return rows;
+}
+
+TEST_F(DriverTest, FirstPageThenNextArticlePagedDownAndBackAtTheNextStart) {
+    auto first = Drive({}, Path("first.png"));
+    EXPECT_EQ(first["exit"], "0");
+    EXPECT_EQ(first["Lesson"], "1");
+    EXPECT_EQ(first["TopPane.topRow"], "0");
+    EXPECT_EQ(first["BottomPane.topRow"], "0");
+    EXPECT_EQ(first["ActivePane"], "none");
+    EXPECT_EQ(first["Flags"], "0xD1140040");
+    EXPECT_EQ(first["BottomSection"], "12");
+    EXPECT_EQ(first["Bottom mark"], "412");
+    EXPECT_EQ(first["Window"], "480x640");
+    EXPECT_EQ(Position(first["TopScrollBar"]), 0);
+    EXPECT_GT(Maximum(first["TopScrollBar"]), 0);  // the first article is longer than a page
+    EXPECT_EQ(Position(first["BottomScrollBar"]), 0);
+
+    const QImage firstPage(Path("first.png"));
+    ASSERT_EQ(firstPage.size(), QSize(480, 640));
+    // One red separator near the middle (the lower area takes half), white text ground above,
+    // the pale cyan fill below.
+    const std::vector<int> red = RedRows(firstPage, 400);
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_GT(red[0], 280);
+    EXPECT_LT(red[0], 360);
+    EXPECT_EQ(firstPage.pixelColor(2, red[0] - 3), QColor(255, 255, 255));
+    EXPECT_EQ(firstPage.pixelColor(2, red[0] + 3), QColor(238, 255, 255));
+
+    auto paged =
+        Drive({QStringLiteral("command:109"), QStringLiteral("key:PageDown")}, Path("paged.png"));
+    EXPECT_EQ(paged["exit"], "0");
+    EXPECT_EQ(paged["Lesson"], "3");
+    const int topRow = std::stoi(paged["TopPane.topRow"]);
+    EXPECT_GT(topRow, 5);  // a page of this window holds well over five rows
+    EXPECT_EQ(paged["BottomPane.topRow"], "0");
+    EXPECT_EQ(paged["ActivePane"], "none");
+    // The bar shows the row within its range; a last page may start past the range's end.
+    EXPECT_EQ(Position(paged["TopScrollBar"]), std::min(topRow, Maximum(paged["TopScrollBar"])));
+    EXPECT_EQ(Position(paged["BottomScrollBar"]), 0);
+    EXPECT_NE(QImage(Path("paged.png")), firstPage);
+
+    // Saved at exit, and restored at the next start.
+    EXPECT_EQ(StoredNumber(store, "Lesson"), 3);
+    EXPECT_EQ(StoredNumber(store, "LastPosition"), topRow);
+    auto again = Drive({});
+    EXPECT_EQ(again["Lesson"], "3");
+    EXPECT_EQ(again["TopPane.topRow"], std::to_string(topRow));
+}
+
+TEST_F(DriverTest, KeysPageTheUpperPaneUntilTheLowerScrollBarMakesTheLowerOneActive) {
+    auto once = Drive({QStringLiteral("scroll:bottom,3")});
+    EXPECT_EQ(once["ActivePane"], "bottom");
+    EXPECT_EQ(once["TopPane.topRow"], "0");
+    const int page = std::stoi(once["BottomPane.topRow"]);
+    EXPECT_GT(page, 5);
+    EXPECT_EQ(Position(once["BottomScrollBar"]), page);
+
+    // The next start restores the lower row; no pane is active, so the key pages the upper one.
+    auto state = Drive({QStringLiteral("key:PageDown"), QStringLiteral("scroll:bottom,3"),
+                        QStringLiteral("key:PageDown")});
+    EXPECT_GT(std::stoi(state["TopPane.topRow"]), 0);
+    EXPECT_EQ(state["ActivePane"], "bottom");
+    // Two more pages from the restored row (a page is the rows drawn less one, which varies a
+    // little with the paragraph gaps on screen).
+    const int bottomRow = std::stoi(state["BottomPane.topRow"]);
+    EXPECT_GT(bottomRow, 2 * page + page / 2);
+    EXPECT_EQ(Position(state["BottomScrollBar"]), bottomRow);
+
+    // A thumb dragged to row 10 and let go, then one row up with the arrow.
+    auto dragged = Drive({QStringLiteral("scroll:top,5,10"), QStringLiteral("scroll:top,0")});
+    EXPECT_EQ(dragged["ActivePane"], "top");
+    EXPECT_EQ(dragged["TopPane.topRow"], "9");
+    EXPECT_EQ(Position(dragged["TopScrollBar"]), 9);
+}
+
+TEST_F(DriverTest, MenuMarksFollowTheCommandsAndSurviveARestart) {
+    auto set = Drive({QStringLiteral("command:122"), QStringLiteral("command:434")});
+    EXPECT_EQ(set["Reverse mark"], "on");
+    EXPECT_EQ(set["Flags"], "0xD1140840");
+    EXPECT_EQ(set["Bottom mark"], "434");
+    EXPECT_EQ(set["BottomSection"], "34");
+    EXPECT_EQ(StoredNumber(store, "Flags"), 0xD1140840LL);
+    EXPECT_EQ(StoredNumber(store, "BottomSection"), 34);
+
+    // The next start shows the marks from the stored values; Reverse again takes its mark off.
+    auto restarted = Drive({});
+    EXPECT_EQ(restarted["Reverse mark"], "on");
+    EXPECT_EQ(restarted["Bottom mark"], "434");
+    auto cleared = Drive({QStringLiteral("command:122"), QStringLiteral("command:412")});
+    EXPECT_EQ(cleared["Reverse mark"], "off");
+    EXPECT_EQ(cleared["Flags"], "0xD1140040");
+    EXPECT_EQ(cleared["Bottom mark"], "412");
+    EXPECT_EQ(StoredNumber(store, "Flags"), 0xD1140040LL);
+}
+
+TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
+    // No Qt key gives virtual key 7.
+    auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});
+    EXPECT_EQ(state["exit"], "3");
+    EXPECT_EQ(state["Lesson"], "1");  // the state is still printed
+}
+
+}  // namespace

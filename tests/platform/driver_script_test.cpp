@@ -1,0 +1,92 @@
+// Reading the driver's steps from arguments and scripts.
+#include "driver_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/event_codes.h"
+
+namespace {
+
+using Kind = DriverStep::Kind;
+
+TEST(DriverScriptTest, ReadsEachKindOfStep) {
+    const struct {
+        const char* text;
+        Kind kind;
+        std::uint32_t code;
+        bool bottomBar;
+        std::int32_t x, y;
+    } cases[] = {
+        {"command:109", Kind::Command, 109, false, 0, 0},
+        {"command:40005", Kind::Command, 40005, false, 0, 0},
+        {"key:PageDown", Kind::Key, kVkNext, false, 0, 0},
+        {"key:Return", Kind::Key, kVkReturn, false, 0, 0},
+        {"key:0x25", Kind::Key, kVkLeft, false, 0, 0},
+        {"key:39", Kind::Key, kVkRight, false, 0, 0},
+        {"tap:120,600", Kind::Tap, 0, false, 120, 600},
+        {"scroll:top,3", Kind::Scroll, kSbPageDown, false, 0, 0},
+        {"scroll:bottom,0", Kind::Scroll, kSbLineUp, true, 0, 0},
+        {"scroll:bottom,4,17", Kind::Scroll, kSbThumbPosition, true, 17, 0},
+        {"scroll:top,5,0", Kind::Scroll, kSbThumbTrack, false, 0, 0},
+        {"resize:640x240", Kind::Resize, 0, false, 640, 240},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<DriverStep> step = ParseDriverStep(c.text, &error);
+        ASSERT_TRUE(step) << c.text << ": " << error;
+        EXPECT_EQ(step->kind, c.kind) << c.text;
+        EXPECT_EQ(step->code, c.code) << c.text;
+        EXPECT_EQ(step->bottomBar, c.bottomBar) << c.text;
+        EXPECT_EQ(step->x, c.x) << c.text;
+        EXPECT_EQ(step->y, c.y) << c.text;
+        EXPECT_EQ(step->text, c.text);
+    }
+}
+
+TEST(DriverScriptTest, RejectsMalformedSteps) {
+    for (const char* text : {"",
+                             "command",
+                             "command:",
+                             "command:abc",
+                             "command:0",
+                             "command:70000",
+                             "command:12x",
+                             "key:Home",
+                             "key:0",
+                             "key:0x100",
+                             "tap:1",
+                             "tap:1,2,3",
+                             "tap:-1,5",
+                             "scroll:left,3",
+                             "scroll:top",
+                             "scroll:top,8",
+                             "scroll:top,4",
+                             "scroll:top,3,5",
+                             "scroll:top,5,-1",
+                             "resize:640",
+                             "resize:0x240",
+                             "resize:640x",
+                             "jump:3"}) {
+        std::string error;
+        EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
+        EXPECT_NE(error.find(text), std::string::npos) << error;
+    }
+}
+
+TEST(DriverScriptTest, ScriptSkipsCommentsAndBlankLinesAndNamesTheBadLine) {
+    std::istringstream good("# next article, then a page\n\n  command:109  \nkey:PageDown\r\n");
+    std::string error;
+    const auto steps = ParseDriverScript(good, &error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 2u);
+    EXPECT_EQ((*steps)[0].code, 109u);
+    EXPECT_EQ((*steps)[1].code, kVkNext);
+
+    std::istringstream bad("command:109\n# fine\nkey:Nowhere\n");
+    EXPECT_FALSE(ParseDriverScript(bad, &error));
+    EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+// The main window on the offscreen platform: its backing image, and the events it hands on in the
+// handheld's numbers.
+#include "platform/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include "app/event_codes.h"
+#include "platform/main_window_scroll_bars.h"
+#include "platform/qt_event_codes.h"
+#include "recording_window_events.h"
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    RecordingWindowEvents events;
+    MainWindow window{events, QSize(320, 240)};
+
+    void Press(int qtKey) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+
+    void Click(QPoint at, Qt::MouseButton button) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), window.mapToGlobal(QPointF(at)),
+                          button, button, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+};
+
+TEST_F(MainWindowTest, TitleAndClientSizeAsAsked) {
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelvane (Orlimet)"));
+    EXPECT_EQ(window.size(), QSize(320, 240));
+    EXPECT_EQ(window.Surface().Image().size(), QSize(320, 240));
+}
+
+TEST_F(MainWindowTest, ShowingAndResizingLayOutThenPaintIntoTheImage) {
+    window.show();
+    window.resize(300, 200);
+    QApplication::processEvents();
+    ASSERT_GE(events.log.size(), 4u);
+    EXPECT_EQ(events.log[0], "size 320x240");
+    EXPECT_EQ(events.log[1], "paint");
+    EXPECT_EQ(events.log[2], "size 300x200");
+    EXPECT_EQ(events.log[3], "paint");
+    EXPECT_EQ(window.Surface().Image().size(), QSize(300, 200));
+}
+
+TEST_F(MainWindowTest, ScreenShowsWhatWasDrawnOnTheSurfaceOutsidePaintEvents) {
+    window.show();
+    QtDrawSurface& surface = window.Surface();
+    const BrushHandle red = surface.CreateSolidBrush(RGB(255, 0, 0));
+    surface.FillRect(Rect{10, 20, 50, 60}, red);
+    surface.DeleteObject(red);
+    const QImage shown = window.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 20), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(49, 59), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(50, 60), QColor(255, 255, 255));
+}
+
+TEST_F(MainWindowTest, KeysArriveAsVirtualKeyCodes) {
+    const struct {
+        int qtKey;
+        std::uint32_t virtualKey;
+    } cases[] = {
+        {Qt::Key_PageUp, kVkPrior},  {Qt::Key_PageDown, kVkNext}, {Qt::Key_Up, kVkUp},
+        {Qt::Key_Down, kVkDown},     {Qt::Key_Left, kVkLeft},     {Qt::Key_Right, kVkRight},
+        {Qt::Key_Return, kVkReturn}, {Qt::Key_Enter, kVkReturn},  {Qt::Key_A, 0x41},
+    };
+    for (const auto& c : cases) Press(c.qtKey);
+    ASSERT_EQ(events.keys.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(events.keys[i], cases[i].virtualKey) << "case " << i;
+}
+
+TEST_F(MainWindowTest, EveryVirtualKeyWithAQtKeyComesBackAsItself) {
+    std::vector<std::uint32_t> sent;
+    for (std::uint32_t vk = 1; vk <= 0xFF; ++vk) {
+        if (std::optional<int> key = QtKeyForVirtualKey(vk)) {
+            Press(*key);
+            sent.push_back(vk);
+        }
+    }
+    EXPECT_GE(sent.size(), 7u + 26u + 10u);  // the reader's keys, letters and digits at least
+    EXPECT_EQ(events.keys, sent);
+}
+
+TEST_F(MainWindowTest, F1AsksForHelpInsteadOfAKey) {
+    Press(Qt::Key_F1);
+    EXPECT_TRUE(events.keys.empty());
+    EXPECT_EQ(events.log, std::vector<std::string>{"help"});
+}
+
+TEST_F(MainWindowTest, LeftButtonIsATapAtClientCoordinatesOtherButtonsAreNot) {
+    Click(QPoint(37, 201), Qt::LeftButton);
+    Click(QPoint(5, 5), Qt::RightButton);
+    EXPECT_EQ(events.log, std::vector<std::string>{"tap 37,201"});
+}
+
+TEST_F(MainWindowTest, CloseRequestGoesToTheApplicationAndTheWindowStays) {
+    window.show();
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(events.log.back(), "close");
+}
+
+class ScrollBarTest : public MainWindowTest {
+  protected:
+    void SetUp() override {
+        bars.Create(ScrollBarId::Top, 300, 0);
+        bars.Create(ScrollBarId::Bottom, 300, 120);
+        bars.Move(ScrollBarId::Top, 300, 0, 20, 118);
+        bars.Move(ScrollBarId::Bottom, 300, 120, 20, 120);
+        bars.SetInfo(ScrollBarId::Top, {0, 50, 10});
+        top = bars.Bar(ScrollBarId::Top);
+    }
+    MainWindowScrollBars& bars = window.ScrollBars();
+    QScrollBar* top = nullptr;
+};
+
+TEST_F(ScrollBarTest, ActionsBecomeScrollRequestsAndTheBarKeepsTheApplicationsPosition) {
+    const struct {
+        QAbstractSlider::SliderAction action;
+        std::uint32_t code;
+    } cases[] = {
+        {QAbstractSlider::SliderSingleStepSub, kSbLineUp},
+        {QAbstractSlider::SliderSingleStepAdd, kSbLineDown},
+        {QAbstractSlider::SliderPageStepSub, kSbPageUp},
+        {QAbstractSlider::SliderPageStepAdd, kSbPageDown},
+        {QAbstractSlider::SliderToMinimum, kSbTop},
+        {QAbstractSlider::SliderToMaximum, kSbBottom},
+    };
+    for (const auto& c : cases) {
+        top->triggerAction(c.action);
+        ASSERT_FALSE(events.scrolls.empty());
+        EXPECT_EQ(events.scrolls.back().code, c.code);
+        EXPECT_EQ(events.scrolls.back().bar, ScrollBarId::Top);
+        // The recorder moved nothing, so neither may the bar.
+        EXPECT_EQ(top->value(), 10) << "after request " << c.code;
+    }
+    EXPECT_EQ(events.scrolls.size(), std::size(cases));
+}
+
+TEST_F(ScrollBarTest, DraggingTheThumbTracksThenGivesTheFinalPosition) {
+    top->setSliderDown(true);
+    top->setSliderPosition(30);
+    top->setSliderDown(false);
+    const std::vector<RecordedScroll> expected{{ScrollBarId::Top, kSbThumbTrack, 30},
+                                               {ScrollBarId::Top, kSbThumbPosition, 30},
+                                               {ScrollBarId::Top, kSbEndScroll, 0}};
+    EXPECT_EQ(events.scrolls, expected);
+    EXPECT_EQ(top->value(), 10);
+}
+
+TEST_F(ScrollBarTest, RangeAndPositionAreTheApplicationsAndThereIsNoPage) {
+    bars.SetInfo(ScrollBarId::Bottom, {0, 7, 3});
+    QScrollBar& bottom = *bars.Bar(ScrollBarId::Bottom);
+    EXPECT_EQ(bottom.minimum(), 0);
+    EXPECT_EQ(bottom.maximum(), 7);
+    EXPECT_EQ(bottom.value(), 3);
+    EXPECT_EQ(bottom.pageStep(), 0);
+    EXPECT_EQ(bottom.geometry(), QRect(300, 120, 20, 120));
+    EXPECT_TRUE(events.scrolls.empty());
+}
+
+TEST_F(ScrollBarTest, WheelAsksForRowsOnThePaneUnderThePointer) {
+    const int lines = QApplication::wheelScrollLines();
+    const auto turn = [&](QPoint at, int delta) {
+        QWheelEvent wheel(QPointF(at), window.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+    };
+    turn(QPoint(100, 200), -120);  // towards the user, over the lower pane: down
+    turn(QPoint(100, 50), 60);     // half a notch: nothing yet
+    turn(QPoint(100, 50), 60);     // the other half: up, on the upper pane
+    ASSERT_EQ(events.scrolls.size(), 2u * lines);
+    EXPECT_EQ(events.scrolls.front(), (RecordedScroll{ScrollBarId::Bottom, kSbLineDown, 0}));
+    EXPECT_EQ(events.scrolls.back(), (RecordedScroll{ScrollBarId::Top, kSbLineUp, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Two real copies of the reader for one user: the second hands over to the first and ends with 0
+// without touching its settings; the first answers and goes on, and saves on a termination
+// request like on its close button.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "reader_process.h"
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 20) {
+        if (condition()) return true;
+        QThread::msleep(20);
+    }
+    return condition();
+}
+
+TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    const QString socket = QDir(runtime).filePath(QStringLiteral("pelmora-%1").arg(getuid()));
+
+    QProcess first;
+    first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
+    first.start(QStringLiteral(READER_PATH), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 10000))
+        << "the first copy never listened";
+
+    const Finished second =
+        RunToEnd(QStringLiteral(READER_PATH), {},
+                 ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime));
+    EXPECT_FALSE(second.crashed);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_NE(second.err.find("the running copy answered"), std::string::npos) << second.err;
+    // It neither read nor wrote a setting: its settings folder was never even made.
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("second"))).isEmpty());
+
+    // The first copy has its main window in front (nothing else runs offscreen): it opens the
+    // index, and it is still running.
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    const std::string firstErr = first.readAllStandardError().toStdString();
+    EXPECT_NE(firstErr.find("another copy was started"), std::string::npos) << firstErr;
+    EXPECT_NE(firstErr.find("main window in front: opening the index"), std::string::npos)
+        << firstErr;
+
+    // Terminated, it ended like its close button: exit code 0, settings saved, socket gone.
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    const QString store = dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite"));
+    EXPECT_EQ(StoredNumber(store, "Lesson"), 1);
+    EXPECT_FALSE(QFileInfo::exists(socket));
+}
+
+}  // namespace

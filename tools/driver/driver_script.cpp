@@ -1,0 +1,146 @@
+#include "driver_script.h"
+
+#include <array>
+#include <charconv>
+#include <utility>
+
+#include "app/event_codes.h"
+
+namespace {
+
+constexpr std::array<std::pair<const char*, std::uint32_t>, 7> kKeyNames{{
+    {"PageUp", kVkPrior},
+    {"PageDown", kVkNext},
+    {"Up", kVkUp},
+    {"Down", kVkDown},
+    {"Left", kVkLeft},
+    {"Right", kVkRight},
+    {"Return", kVkReturn},
+}};
+
+// A whole number, decimal or 0x-prefixed hexadecimal, and nothing after it.
+bool ParseNumber(const std::string& text, std::int64_t* value) {
+    int base = 10;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        begin += 2;
+    }
+    if (begin == end) return false;
+    auto [rest, error] = std::from_chars(begin, end, *value, base);
+    return error == std::errc() && rest == end;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, start);
+        parts.push_back(text.substr(start, at - start));
+        if (at == std::string::npos) return parts;
+        start = at + 1;
+    }
+}
+
+bool ParseKey(const std::string& text, std::uint32_t* key) {
+    for (const auto& [name, code] : kKeyNames) {
+        if (text == name) {
+            *key = code;
+            return true;
+        }
+    }
+    std::int64_t value = 0;
+    if (!ParseNumber(text, &value) || value <= 0 || value > 0xFF) return false;
+    *key = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+bool ParseScroll(const std::string& text, DriverStep* step) {
+    const std::vector<std::string> parts = Split(text, ',');
+    if (parts.size() < 2 || parts.size() > 3) return false;
+    if (parts[0] != "top" && parts[0] != "bottom") return false;
+    step->bottomBar = parts[0] == "bottom";
+    std::int64_t code = 0;
+    if (!ParseNumber(parts[1], &code) || code < kSbLineUp || code > kSbBottom) return false;
+    step->code = static_cast<std::uint32_t>(code);
+    const bool thumb = code == kSbThumbPosition || code == kSbThumbTrack;
+    if (thumb != (parts.size() == 3)) return false;
+    std::int64_t position = 0;
+    if (thumb && (!ParseNumber(parts[2], &position) || position < 0 || position > 0x7FFF))
+        return false;
+    step->x = static_cast<std::int32_t>(position);
+    return true;
+}
+
+bool ParseTap(const std::string& text, DriverStep* step) {
+    const std::vector<std::string> parts = Split(text, ',');
+    std::int64_t x = 0, y = 0;
+    if (parts.size() != 2 || !ParseNumber(parts[0], &x) || !ParseNumber(parts[1], &y)) return false;
+    if (x < 0 || y < 0 || x > 0xFFFF || y > 0xFFFF) return false;
+    step->x = static_cast<std::int32_t>(x);
+    step->y = static_cast<std::int32_t>(y);
+    return true;
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, std::int32_t* width, std::int32_t* height) {
+    const std::vector<std::string> parts = Split(text, 'x');
+    std::int64_t w = 0, h = 0;
+    if (parts.size() != 2 || !ParseNumber(parts[0], &w) || !ParseNumber(parts[1], &h)) return false;
+    if (w <= 0 || h <= 0 || w > 0x7FFF || h > 0x7FFF) return false;
+    *width = static_cast<std::int32_t>(w);
+    *height = static_cast<std::int32_t>(h);
+    return true;
+}
+
+std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* error) {
+    DriverStep step;
+    step.text = text;
+    const std::size_t colon = text.find(':');
+    const std::string kind = text.substr(0, colon);
+    const std::string value = colon == std::string::npos ? std::string() : text.substr(colon + 1);
+    bool ok = false;
+    if (kind == "command") {
+        step.kind = DriverStep::Kind::Command;
+        std::int64_t command = 0;
+        ok = ParseNumber(value, &command) && command > 0 && command <= 0xFFFF;
+        step.code = static_cast<std::uint32_t>(command);
+    } else if (kind == "key") {
+        step.kind = DriverStep::Kind::Key;
+        ok = ParseKey(value, &step.code);
+    } else if (kind == "tap") {
+        step.kind = DriverStep::Kind::Tap;
+        ok = ParseTap(value, &step);
+    } else if (kind == "scroll") {
+        step.kind = DriverStep::Kind::Scroll;
+        ok = ParseScroll(value, &step);
+    } else if (kind == "resize") {
+        step.kind = DriverStep::Kind::Resize;
+        ok = ParseSize(value, &step.x, &step.y);
+    }
+    if (!ok) {
+        *error = "cannot read the step \"" + text + "\"";
+        return std::nullopt;
+    }
+    return step;
+}
+
+std::optional<std::vector<DriverStep>> ParseDriverScript(std::istream& in, std::string* error) {
+    std::vector<DriverStep> steps;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::size_t last = line.find_last_not_of(" \t\r");
+        std::optional<DriverStep> step =
+            ParseDriverStep(line.substr(first, last - first + 1), error);
+        if (!step) {
+            *error = "line " + std::to_string(number) + ": " + *error;
+            return std::nullopt;
+        }
+        steps.push_back(std::move(*step));
+    }
+    return steps;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The steps the driver plays on the reader, one per argument or script line:
+//
+//   command:N        a menu command or tool button (decimal), e.g. command:109
+//   key:K            a key press: PageUp, PageDown, Up, Down, Left, Right, Return, or a
+//                    virtual-key code (0x22 or 34)
+//   tap:X,Y          a tap at client coordinates
+//   scroll:BAR,CODE  a scroll-bar request on "top" or "bottom": 0 line up, 1 line down, 2 page up,
+//   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
+//   scroll:BAR,5,POS a position and let go
+//   resize:WxH       a new client size
+//
+// In a script, blank lines and lines starting with '#' are skipped.
+
+#include <cstdint>
+#include <istream>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DriverStep {
+    enum class Kind { Command, Key, Tap, Scroll, Resize };
+    Kind kind = Kind::Command;
+    std::uint32_t code = 0;  // command, virtual key or scroll request
+    bool bottomBar = false;  // scroll: the lower pane's bar
+    std::int32_t x = 0;      // tap x, thumb position, or width
+    std::int32_t y = 0;      // tap y, or height
+    std::string text;        // the step as written
+};
+
+// The step, or none with *error saying what is wrong.
+std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* error);
+
+// Every step of a script; none with *error naming the line at the first bad one.
+std::optional<std::vector<DriverStep>> ParseDriverScript(std::istream& in, std::string* error);
+
+// Width and height from "WxH"; false when malformed or not positive.
+bool ParseSize(const std::string& text, std::int32_t* width, std::int32_t* height);

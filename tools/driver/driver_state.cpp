@@ -1,0 +1,68 @@
+#include "driver_state.h"
+
+#include <QScrollBar>
+#include <cstdio>
+
+#include "app/event_codes.h"
+#include "platform/command_strip.h"
+#include "platform/main_window_scroll_bars.h"
+#include "platform/reader_session.h"
+
+namespace {
+
+const char* PaneName(const AppState& app, const TextPane* pane) {
+    if (!pane) return "none";
+    if (pane == app.TopPane.get()) return "top";
+    if (pane == app.BottomPane.get()) return "bottom";
+    return "unknown";
+}
+
+void PrintRow(std::ostream& out, const char* name, const PaneHandle& pane) {
+    out << name << ": ";
+    if (pane)
+        out << pane->topRow << "\n";
+    else
+        out << "none\n";
+}
+
+void PrintBar(std::ostream& out, const char* name, const QScrollBar* bar) {
+    out << name << ": ";
+    if (bar)
+        out << "range " << bar->minimum() << ".." << bar->maximum() << ", position " << bar->value()
+            << "\n";
+    else
+        out << "none\n";
+}
+
+const char* Mark(const CommandStrip* strip, std::uint32_t command) {
+    return strip && strip->IsChecked(command) ? "on" : "off";
+}
+
+}  // namespace
+
+void PrintReaderState(ReaderSession& session, std::ostream& out) {
+    const AppState& app = session.App();
+    char flags[16];
+    std::snprintf(flags, sizeof flags, "0x%08X", static_cast<unsigned>(app.Flags));
+    out << "Lesson: " << app.Lesson << "\n";
+    PrintRow(out, "TopPane.topRow", app.TopPane);
+    PrintRow(out, "BottomPane.topRow", app.BottomPane);
+    out << "ActivePane: " << PaneName(app, app.ActivePane) << "\n";
+    out << "Flags: " << flags << "\n";
+    out << "BottomSection: " << app.BottomSection << "\n";
+
+    MainWindow* window = session.Services().Window();
+    MainWindowScrollBars* bars = window ? &window->ScrollBars() : nullptr;
+    PrintBar(out, "TopScrollBar", bars ? bars->Bar(ScrollBarId::Top) : nullptr);
+    PrintBar(out, "BottomScrollBar", bars ? bars->Bar(ScrollBarId::Bottom) : nullptr);
+
+    const CommandStrip* strip = window ? window->Strip() : nullptr;
+    out << "Reverse mark: " << Mark(strip, kCmdReverse) << "\n";
+    out << "Bookmark mark: " << Mark(strip, kCmdBookmark) << "\n";
+    out << "Bottom mark:";
+    for (std::uint32_t command : {kCmdBottomQuarter, kCmdBottomThird, kCmdBottomHalf,
+                                  kCmdBottomTwoThirds, kCmdBottomThreeQuarters, kCmdBottomNone})
+        if (strip && strip->IsChecked(command)) out << " " << command;
+    out << "\n";
+    if (window) out << "Window: " << window->width() << "x" << window->height() << "\n";
+}

@@ -1,0 +1,114 @@
+// pelmora-driver: runs the real reader offscreen in this process on a given settings store,
+// plays a list of steps on it (commands, keys, taps, scroll-bar requests, resizes), writes a
+// picture of the whole window and prints the state that matters, then ends the reader through
+// Exit, which saves the settings as a real run does.
+//
+//   pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] [STEP...]
+//
+// The steps are described in driver_script.h. Exit code: the reader's, 2 for a usage error,
+// 3 when a step cannot be played or the picture cannot be written.
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/event_codes.h"
+#include "driver_player.h"
+#include "driver_script.h"
+#include "driver_state.h"
+#include "platform/reader_session.h"
+#include "settings/settings_store.h"
+#include "settings/sqlite_store.h"
+
+namespace {
+
+struct DriverOptions {
+    std::string store;
+    std::string png;
+    std::int32_t width = 480;
+    std::int32_t height = 640;
+    std::vector<DriverStep> steps;
+};
+
+int Usage(const std::string& problem) {
+    std::cerr << "pelmora-driver: " << problem << "\n"
+              << "usage: pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] "
+                 "[STEP...]\n";
+    return 2;
+}
+
+// Reads the arguments into options; an empty result is success, else the problem.
+std::string ReadArguments(int argc, char** argv, DriverOptions* options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        std::string error;
+        if (arg == "--store" && hasValue) {
+            options->store = argv[++i];
+        } else if (arg == "--png" && hasValue) {
+            options->png = argv[++i];
+        } else if (arg == "--size" && hasValue) {
+            if (!ParseSize(argv[++i], &options->width, &options->height))
+                return "cannot read the size \"" + std::string(argv[i]) + "\"";
+        } else if (arg == "--script" && hasValue) {
+            std::ifstream in(argv[++i]);
+            if (!in) return "cannot open the script " + std::string(argv[i]);
+            auto steps = ParseDriverScript(in, &error);
+            if (!steps) return error;
+            options->steps.insert(options->steps.end(), steps->begin(), steps->end());
+        } else if (arg.rfind("--", 0) == 0) {
+            return "unknown option " + arg;
+        } else {
+            auto step = ParseDriverStep(arg, &error);
+            if (!step) return error;
+            options->steps.push_back(std::move(*step));
+        }
+    }
+    if (options->store.empty()) return "--store is required";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DriverOptions options;
+    const std::string problem = ReadArguments(argc, argv, &options);
+    if (!problem.empty()) return Usage(problem);
+
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(options.store));
+    ReaderSession session(QtWindowServicesOptions{.clientSize = {options.width, options.height}});
+
+    int failure = 0;
+    const int exitCode = session.Run([&] {
+        // Runs inside the event loop, as a user's input would arrive.
+        QTimer::singleShot(0, [&] {
+            std::string error;
+            if (!PlayDriverSteps(session, options.steps, &error)) {
+                std::cerr << "pelmora-driver: " << error << "\n";
+                failure = 3;
+            }
+            MainWindow* window = session.Services().Window();
+            if (!options.png.empty() &&
+                (!window || !window->grab().save(QString::fromStdString(options.png)))) {
+                std::cerr << "pelmora-driver: cannot write " << options.png << "\n";
+                failure = 3;
+            }
+            PrintReaderState(session, std::cout);
+            std::cout.flush();
+            // End as the user would, through Exit: the reader saves its settings and quits.
+            const std::vector<DriverStep> exit{DriverStep{.code = kCmdExit, .text = "exit"}};
+            if (session.Services().Window() && !PlayDriverSteps(session, exit, &error))
+                session.Services().Window()->close();
+        });
+    });
+    return failure != 0 ? failure : exitCode;
+}
