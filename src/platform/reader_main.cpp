@@ -1,0 +1,29 @@
+#include "platform/reader_main.h"
+
+#include <QApplication>
+
+#include "platform/reader_session.h"
+#include "platform/single_instance.h"
+#include "platform/termination_signals.h"
+#include "settings/settings_store.h"
+#include "settings/sqlite_store.h"
+
+int RunReader(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pelmora"));
+    QApplication::setDesktopFileName(QStringLiteral("pelmora"));
+    // The application's shutdown ends the event loop, after it has saved the settings.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance instance;
+    ReaderSession session(QtWindowServicesOptions{.singleInstance = &instance});
+    // Before the settings store is opened: a later copy reads and writes no setting.
+    if (session.HandOverToRunningCopy()) return 0;
+
+    SetCurrentSettingsStore(OpenUserSettingsStore());
+    // A termination request closes the window like its close button: the settings are saved.
+    const TerminationSignals termination([&session] {
+        if (MainWindow* window = session.Services().Window()) window->close();
+    });
+    return session.Run();
+}
