@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr std::int32_t kShowMinimized = 6;  // SW_MINIMIZE
+constexpr std::int32_t kShowMinimized = 2;  // SW_SHOWMINIMIZED
+constexpr std::int32_t kMinimize = 6;       // SW_MINIMIZE
 constexpr std::int32_t kShowMaximized = 3;  // SW_SHOWMAXIMIZED
 
 Rect ToRect(const QRect& r) {
@@ -64,7 +65,7 @@ bool QtWindowServices::CreateMainWindow() {
 
 void QtWindowServices::ShowMainWindow(std::int32_t showCommand) {
     if (!window_) return;
-    if (showCommand == kShowMinimized)
+    if (showCommand == kShowMinimized || showCommand == kMinimize)
         window_->showMinimized();
     else if (showCommand == kShowMaximized)
         window_->showMaximized();

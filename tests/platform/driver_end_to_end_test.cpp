@@ -155,6 +155,21 @@ TEST_F(DriverTest, MenuMarksFollowTheCommandsAndSurviveARestart) {
     EXPECT_EQ(StoredNumber(store, "Flags"), 0xD1140040LL);
 }
 
+TEST_F(DriverTest, MissingArticleIsReportedInAMessageBoxAndTheReaderRunsOn) {
+    // Chunk 49 does not exist: the window opens with an empty upper pane and says so.
+    const Finished set = RunToEnd(
+        QStringLiteral(SETTINGS_TOOL_PATH),
+        {QStringLiteral("--store"), store, QStringLiteral("set"), QStringLiteral("program"),
+         QStringLiteral("Lesson"), QStringLiteral("number"), QStringLiteral("49")},
+        QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    auto state = Drive({QStringLiteral("command:109")});
+    EXPECT_EQ(state["exit"], "0");
+    EXPECT_EQ(state["Message box"], "Error: Resource not found");
+    // Next article from 49 wraps to the first.
+    EXPECT_EQ(state["Lesson"], "1");
+}
+
 TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
     // No Qt key gives virtual key 7.
     auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});

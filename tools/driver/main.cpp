@@ -1,7 +1,7 @@
 // pelmora-driver: runs the real reader offscreen in this process on a given settings store,
 // plays a list of steps on it (commands, keys, taps, scroll-bar requests, resizes), writes a
 // picture of the whole window and prints the state that matters, then ends the reader through
-// Exit, which saves the settings as a real run does.
+// Exit, which saves the settings as a real run does. Message boxes are printed, not shown.
 //
 //   pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] [STEP...]
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/event_codes.h"
+#include "driver_message_box.h"
 #include "driver_player.h"
 #include "driver_script.h"
 #include "driver_state.h"
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
 
     SetCurrentSettingsStore(OpenSqliteSettingsStore(options.store));
     ReaderSession session(QtWindowServicesOptions{.clientSize = {options.width, options.height}});
+    // After the session, which installs the Qt boxes: a modal box would wait for ever offscreen.
+    const DriverMessageBox boxes(std::cout);
 
     int failure = 0;
     const int exitCode = session.Run([&] {
