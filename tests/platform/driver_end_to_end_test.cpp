@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "reader_process.h"
 
@@ -42,9 +43,14 @@ class DriverTest : public ::testing::Test {
     QString store = dir.filePath(QStringLiteral("settings.sqlite"));
 };
 
-// The last number in "range 0..24, position 7".
+// The numbers in "range 0..24, position 7, at 466,21 size 14x229".
 int Position(const std::string& bar) {
-    return std::stoi(bar.substr(bar.rfind(' ') + 1));
+    return std::stoi(bar.substr(bar.find("position ") + 9));
+}
+QRect Placed(const std::string& bar) {
+    int x = 0, y = 0, width = 0, height = 0;
+    std::sscanf(bar.c_str() + bar.find(" at "), " at %d,%d size %dx%d", &x, &y, &width, &height);
+    return QRect(x, y, width, height);
 }
 int Maximum(const std::string& bar) {
     const std::size_t dots = bar.find("..");
@@ -87,6 +93,15 @@ TEST_F(DriverTest, FirstPageThenNextArticlePagedDownAndBackAtTheNextStart) {
     EXPECT_LT(red[0], 360);
     EXPECT_EQ(firstPage.pixelColor(2, red[0] - 3), QColor(255, 255, 255));
     EXPECT_EQ(firstPage.pixelColor(2, red[0] + 3), QColor(238, 255, 255));
+    // Both bars at the right edge: the upper one down to the separator, the lower one from the
+    // row below it to the bottom.
+    const QRect upper = Placed(first["TopScrollBar"]);
+    const QRect lower = Placed(first["BottomScrollBar"]);
+    EXPECT_EQ(upper.right(), 479);
+    EXPECT_EQ(lower.right(), 479);
+    EXPECT_EQ(upper.bottom(), red[0] - 1);
+    EXPECT_EQ(lower.top(), red[0] + 1);
+    EXPECT_EQ(lower.bottom(), 639);
 
     auto paged =
         Drive({QStringLiteral("command:109"), QStringLiteral("key:PageDown")}, Path("paged.png"));

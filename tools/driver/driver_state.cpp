@@ -29,7 +29,8 @@ void PrintBar(std::ostream& out, const char* name, const QScrollBar* bar) {
     out << name << ": ";
     if (bar)
         out << "range " << bar->minimum() << ".." << bar->maximum() << ", position " << bar->value()
-            << "\n";
+            << ", at " << bar->x() << "," << bar->y() << " size " << bar->width() << "x"
+            << bar->height() << "\n";
     else
         out << "none\n";
 }
