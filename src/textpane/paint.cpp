@@ -1,0 +1,326 @@
+#include "textpane/paint.h"
+
+#include <algorithm>
+
+#include "textpane/char_tables.h"
+#include "textpane/pane.h"
+#include "textpane/pane_glyphs.h"
+
+namespace {
+
+constexpr std::uint32_t kHighlightMeasureLimit = 0x7FFF;
+constexpr char16_t kHolam = 0x05B9;
+constexpr char16_t kHolam128 = 201;
+constexpr int kHolamCode = 31;
+constexpr std::int32_t kHolamBoxWidth = 3;
+
+struct VisibleStart {
+    std::uint16_t index;  // first entry drawn
+    std::int32_t y;
+    std::int32_t room;
+};
+
+// The entry that topRow falls on. When topRow is the gap row after an entry, drawing starts one
+// row lower at the next entry.
+VisibleStart FindFirstVisibleRow(TextPane& pane) {
+    if (pane.rowCount < pane.topRow) pane.topRow = pane.maxTopRow;
+    std::int32_t rows = 0;
+    std::uint16_t index = 0;
+    while (index < pane.lineCount && pane.lines[index].style != 0 && rows < pane.topRow) {
+        rows += RowsOf(pane.lines[index]);
+        ++index;
+    }
+    if (rows > pane.topRow) {
+        const std::int32_t gap = pane.lines[index - 1].height;
+        return VisibleStart{index, pane.top + gap, pane.height - gap};
+    }
+    return VisibleStart{index, pane.top, pane.height};
+}
+
+bool Visible(const TextPane& pane, std::uint16_t index, std::int32_t room) {
+    if (index >= pane.lineCount) return false;
+    const LineEntry& line = pane.lines[index];
+    return line.style != 0 && line.height <= room;
+}
+
+// Style for the first selection of a pass: a rule (or the table's end) has no font of its own.
+int FirstStyleOf(const TextPane& pane, std::uint16_t index) {
+    if (index >= pane.lineCount) return 1;
+    const std::uint8_t style = pane.lines[index].style;
+    return style == 0 || IsRuleStyle(style) ? 1 : style;
+}
+
+void Advance(const LineEntry& line, std::int32_t& y, std::int32_t& room) {
+    y += line.height;
+    room -= line.height;
+}
+
+// The first word of a right-to-left line with a column: stored after the body and the spaces
+// that follow it, running to the end of the record. (Starting from the spaces, not from the next
+// space, keeps a one-word paragraph's word, whose body is empty.)
+struct Word {
+    std::size_t start;
+    std::int32_t count;
+};
+
+Word RightToLeftFirstWord(const TextPane& pane, const LineEntry& line) {
+    const std::uint8_t* text = pane.text.get();
+    std::size_t at = std::min<std::size_t>(std::size_t(line.start) + line.length, pane.textLength);
+    while (at < pane.textLength && text[at] == kSpaceCode) ++at;
+    const std::size_t end = RecordEnd(text, pane.textLength, at);
+    return Word{at, std::int32_t(end - at)};
+}
+
+// The first word of a left-to-right line with a column: the codes at start up to a space.
+Word LeftToRightFirstWord(const TextPane& pane, const LineEntry& line) {
+    const std::uint8_t* text = pane.text.get();
+    std::size_t end = line.start;
+    while (end < pane.textLength && text[end] != 0 && text[end] != kSpaceCode) ++end;
+    return Word{line.start, std::int32_t(end - line.start)};
+}
+
+std::size_t SkipSpaces(const TextPane& pane, std::size_t at) {
+    while (at < pane.textLength && pane.text[at] == kSpaceCode) ++at;
+    return at;
+}
+
+void DrawTextLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
+    const std::uint8_t* text = pane.text.get();
+    const PaneBox body{line.x, y, line.width, line.height};
+    if (line.firstWordWidth == 0) {
+        DrawRun(&pane, text + line.start, line.length, body);
+        return;
+    }
+    if (line.style & kStyleRightToLeft) {
+        const Word word = RightToLeftFirstWord(pane, line);
+        const RunFit fit =
+            FitCodes(pane.widths, text + word.start, line.firstWordWidth, word.count);
+        DrawRun(&pane, text + word.start, fit.count,
+                PaneBox{line.x + line.width + line.firstWordWidth - fit.width, y, fit.width,
+                        line.height});
+        DrawRun(&pane, text + line.start, line.length, body);
+        return;
+    }
+    const Word word = LeftToRightFirstWord(pane, line);
+    const RunFit fit =
+        FitRun(*pane.surface, *pane.display, text + word.start, line.firstWordWidth, word.count);
+    DrawCentred(*pane.surface, *pane.display, text + word.start, fit.count,
+                PaneBox{line.x - line.firstWordWidth, y, fit.width, line.height});
+    const std::size_t bodyStart = SkipSpaces(pane, word.start + std::size_t(word.count));
+    DrawRun(&pane, text + bodyStart, line.length, body);
+}
+
+void DrawRule(TextPane& pane, const LineEntry& line, std::int32_t y) {
+    DrawSurface& surface = *pane.surface;
+    const BrushHandle previous = surface.SelectObject(surface.GetStockObject(StockBrush::Black));
+    const std::int32_t middle = y + line.height / 2;
+    surface.Rectangle(line.x, middle, line.x + line.width, middle + 1);
+    surface.SelectObject(previous);
+}
+
+void HighlightLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
+    const std::uint8_t* text = pane.text.get();
+    if (line.firstWordWidth == 0) {
+        HighlightRun(&pane, text + line.start, line.length, line.x, y, line);
+        return;
+    }
+    if (line.style & kStyleRightToLeft) {
+        // The column's word is shown whole in the hit colours whenever its line is in the hit.
+        const Word word = RightToLeftFirstWord(pane, line);
+        const RunFit fit =
+            FitCodes(pane.widths, text + word.start, line.firstWordWidth, word.count);
+        DrawCentredColoured(*pane.surface, *pane.display, text + word.start, fit.count,
+                            PaneBox{line.x + line.width + line.firstWordWidth - fit.width, y,
+                                    fit.width, line.height},
+                            kTitleBlue, kHitYellow);
+        HighlightRun(&pane, text + line.start, line.length, line.x, y, line);
+        return;
+    }
+    const Word word = LeftToRightFirstWord(pane, line);
+    HighlightRun(&pane, text + word.start, word.count, line.x - line.firstWordWidth, y, line);
+    const std::size_t bodyStart = SkipSpaces(pane, word.start + std::size_t(word.count));
+    HighlightRun(&pane, text + bodyStart, line.length, line.x, y, line);
+}
+
+std::int32_t AdvanceOfCode(const TextPane& pane, std::uint8_t code) {
+    if (!pane.widths || code < kFirstMappedCode || code > 127) return 0;
+    return pane.widths[code - kFirstMappedCode];
+}
+
+bool IsHolamUnit(char16_t unit, std::int32_t layout) {
+    return unit == kHolam || (layout == kLayout128Base && unit == kHolam128);
+}
+
+std::int32_t CodesBeforeNul(const std::uint8_t* run, std::int32_t count) {
+    std::int32_t n = 0;
+    while (n < count && run[n] != 0) ++n;
+    return n;
+}
+
+}  // namespace
+
+int PaintPane(TextPane* pane, bool erase) {
+    if (!pane || !pane->text || !pane->lines) return -1;
+    DrawSurface& surface = *pane->surface;
+    pane->drawnRows = 0;
+    const VisibleStart start = FindFirstVisibleRow(*pane);
+
+    const Colour keptColour = surface.GetTextColor();
+    int current = FirstStyleOf(*pane, start.index);
+    const FontHandle keptFont = SelectStyle(pane, current | kStyleSetColour);
+    if (erase) {
+        FillPaneRect(surface, PaneBox{pane->left, pane->top, pane->width, pane->height},
+                     StockBrush::White);
+    }
+
+    std::int32_t y = start.y;
+    std::int32_t room = start.room;
+    for (std::uint16_t i = start.index; Visible(*pane, i, room); ++i) {
+        const LineEntry& line = pane->lines[i];
+        if (IsRuleStyle(line.style)) {
+            DrawRule(*pane, line, y);
+        } else {
+            if (StyleKey(line.style) != StyleKey(current)) {
+                SelectStyle(pane, line.style | kStyleSetColour);
+            }
+            current = line.style;
+            DrawTextLine(*pane, line, y);
+        }
+        Advance(line, y, room);
+        ++pane->drawnRows;
+        if (line.style & kStyleGap) {
+            Advance(line, y, room);
+            ++pane->drawnRows;
+        }
+    }
+
+    surface.SelectObject(keptFont);
+    surface.SetTextColor(keptColour);
+    if (pane->hitStart != 0 || pane->hitEnd != 0) return PaintHit(pane);
+    return 0;
+}
+
+int PaintHit(TextPane* pane) {
+    if (!pane || !pane->text || !pane->lines) return -1;
+    const VisibleStart start = FindFirstVisibleRow(*pane);
+    int current = FirstStyleOf(*pane, start.index);
+    const FontHandle keptFont = SelectStyle(pane, current);
+
+    std::int32_t y = start.y;
+    std::int32_t room = start.room;
+    for (std::uint16_t i = start.index; Visible(*pane, i, room); ++i) {
+        const LineEntry& line = pane->lines[i];
+        const bool inHit = !IsRuleStyle(line.style) && line.start <= pane->hitEnd &&
+                           line.start + line.length >= pane->hitStart;
+        if (inHit) {
+            if (StyleKey(line.style) != StyleKey(current)) SelectStyle(pane, line.style);
+            current = line.style;
+            HighlightLine(*pane, line, y);
+        }
+        Advance(line, y, room);
+        if (line.style & kStyleGap) Advance(line, y, room);
+    }
+
+    pane->surface->SelectObject(keptFont);
+    return 0;
+}
+
+void HighlightRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, std::int32_t x,
+                  std::int32_t y, const LineEntry& line) {
+    if (!pane || !pane->text) return;
+    DrawSurface& surface = *pane->surface;
+    std::int32_t runOffset = std::int32_t(run - pane->text.get());
+    const std::int32_t before = std::int32_t(pane->hitStart) - runOffset;
+    if (before >= 0) {
+        if (before > count) return;
+        x += FitCodes(pane->widths, run, kHighlightMeasureLimit, before).width;
+        run += before;
+        count -= before;
+        runOffset += before;
+    }
+    count = std::min(count, std::int32_t(pane->hitEnd) - runOffset);
+    if (count <= 0) return;
+    const std::int32_t w = FitCodes(pane->widths, run, kHighlightMeasureLimit, count).width;
+
+    // The yellow box reaches one pixel above and below the row.
+    const BrushHandle yellow = surface.CreateSolidBrush(kHitYellow);
+    surface.FillRect(Rect{x, y - 1, x + w, y + line.height + 1}, yellow);
+    const Colour keptText = surface.SetTextColor(kTitleBlue);
+    const Colour keptBackground = surface.SetBkColor(kHitYellow);
+    DrawRun(pane, run, count, PaneBox{x, y, w, line.height});
+    surface.SetTextColor(keptText);
+    surface.SetBkColor(keptBackground);
+    surface.DeleteObject(yellow);
+}
+
+void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const PaneBox& box) {
+    const std::int32_t layout = pane->display->options.layout;
+    if (layout == kLayoutUnicode || layout == kLayout128Base) {
+        DrawGlyphs(pane, run, count, Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+    } else {
+        DrawCentred(*pane->surface, *pane->display, run, count, box);
+    }
+}
+
+void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect) {
+    DrawSurface& surface = *pane->surface;
+    const std::int32_t layout = pane->display->options.layout;
+    surface.SetBkMode(BkMode::Transparent);
+    Rect box{rect.right, rect.top, rect.right, rect.bottom};
+    std::int32_t advance = 0;
+    for (std::int32_t i = count - 1; i >= 0; --i) {
+        const std::uint8_t code = run[i];
+        if (!IsPointCode(code)) {
+            advance = AdvanceOfCode(*pane, code);
+            box.left = box.right - advance;
+        } else if (code == kHolamCode) {
+            box.right = box.left + kHolamBoxWidth;
+            advance = kHolamBoxWidth;
+        } else {
+            // A point is stored just before its letter: back to the box of the glyph just drawn.
+            box.right += advance;
+        }
+        GlyphUnits units = GlyphUnitsOf(code, layout);
+        if (units.second != 0 && IsHolamUnit(units.first, layout)) {
+            std::swap(units.first, units.second);  // the letter first, its holam after it
+        }
+        if (units.first != 0) surface.DrawText(&units.first, 1, box);
+        if (units.second != 0) {
+            if (IsHolamUnit(units.second, layout)) {
+                // The holam stands in a three-pixel box at the letter's upper left.
+                const Rect holam{box.left - 2, box.top, box.left + 1, box.bottom};
+                advance = kHolamBoxWidth;
+                surface.DrawText(&units.second, 1, holam);
+            } else {
+                surface.DrawText(&units.second, 1, box);
+            }
+        }
+        box.right = box.left;
+    }
+}
+
+void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
+                 std::int32_t count, const PaneBox& box) {
+    const std::int32_t codes = CodesBeforeNul(run, count);
+    std::int32_t extra = 0;
+    const char16_t* units = ToDisplayText(run, codes, display.conversion, &extra, display.options);
+    if (!units) return;
+    surface.DrawText(units, codes + extra,
+                     Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+}
+
+void DrawCentredColoured(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
+                         std::int32_t count, const PaneBox& box, Colour text, Colour background) {
+    const BkMode keptMode = surface.SetBkMode(BkMode::Opaque);
+    const Colour keptText = surface.SetTextColor(text);
+    const Colour keptBackground = surface.SetBkColor(background);
+    DrawCentred(surface, display, run, count, box);
+    surface.SetBkMode(keptMode);
+    surface.SetTextColor(keptText);
+    surface.SetBkColor(keptBackground);
+}
+
+void FillPaneRect(DrawSurface& surface, const PaneBox& box, StockBrush brush) {
+    surface.FillRect(Rect{box.x, box.y, box.x + box.width, box.y + box.height},
+                     surface.GetStockObject(brush));
+}
