@@ -36,7 +36,6 @@ struct LayoutPass {
     std::uint16_t indent = 0;  // the running indent, kept in 16 bits
     // Right-to-left records are laid out on a reading-order copy; one buffer serves them all.
     Owned<std::uint8_t> readingOrder;
-    std::size_t readingOrderCapacity = 0;
 };
 
 void TakeMetrics(LayoutPass& pass) {
@@ -51,11 +50,10 @@ bool EnsureLineRoom(LayoutPass& pass) {
 }
 
 const std::uint8_t* ReadingOrderCopy(LayoutPass& pass, const std::uint8_t* codes, std::size_t n) {
-    if (!pass.readingOrder || pass.readingOrderCapacity < n + 1) {
-        Owned<std::uint8_t> grown = TryAllocateArray<std::uint8_t>(n + 1);
-        if (!grown) return nullptr;
-        pass.readingOrder = std::move(grown);
-        pass.readingOrderCapacity = n + 1;
+    if (!pass.readingOrder) {
+        // Sized for any record of the text at once: one allocation per layout, not one per record.
+        pass.readingOrder = TryAllocateArray<std::uint8_t>(pass.length + 1);
+        if (!pass.readingOrder) return nullptr;
     }
     std::uint8_t* copy = pass.readingOrder.get();
     std::reverse_copy(codes, codes + n, copy);

@@ -1,0 +1,94 @@
+// The real book on the Qt surface, offscreen: every article chunk in every character layout, at a
+// narrow and a wide width, is laid out with every code covered once and painted page by page.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include "book_chunks.h"
+#include "coverage.h"
+#include "platform/qt_draw_surface.h"
+#include "textpane/layout.h"
+#include "textpane/paint.h"
+#include "textpane/pane.h"
+#include "textpane/scroll.h"
+
+namespace {
+
+constexpr std::int32_t kPaneHeight = 320;
+
+PaneSettings EzraSettings(std::int32_t layout) {
+    PaneSettings settings{};
+    const char16_t face[] = u"Ezra SIL";
+    std::copy(std::begin(face), std::end(face), settings.faceName);
+    settings.fontSize = 18;
+    settings.FontAsciiBase = layout;
+    return settings;
+}
+
+std::size_t InkedPixels(const QImage& image) {
+    std::size_t inked = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) ++inked;
+        }
+    }
+    return inked;
+}
+
+struct BookCase {
+    std::int32_t layout;
+    std::int32_t width;
+};
+
+class QtBookTest : public ::testing::TestWithParam<BookCase> {};
+
+TEST_P(QtBookTest, EveryChunkLaysOutAndPaints) {
+    const BookCase c = GetParam();
+    const std::vector<int> chunks = ArticleChunkNumbers();
+    ASSERT_EQ(chunks.size(), 48u);
+    QtDrawSurface surface(c.width, kPaneHeight, 96);
+    DisplayContext display;
+    display.options = DisplayOptions{c.layout, false};
+    const Rect rect{0, 0, c.width, kPaneHeight};
+    PaneHandle pane = CreatePane(&surface, &display, &rect, EzraSettings(c.layout), 100);
+    ASSERT_TRUE(pane);
+    for (int chunk : chunks) {
+        SCOPED_TRACE(testing::Message() << "chunk " << chunk);
+        LoadedChunk loaded = LoadArticleChunk(chunk);
+        ASSERT_TRUE(loaded.text);
+        ASSERT_EQ(LayoutPane(pane.get(), std::move(loaded.text), loaded.length), kLayoutOk);
+        pane->topRow = 0;
+        EXPECT_TRUE(EveryCodeCoveredOnce(*pane));
+        ASSERT_EQ(PaintPane(pane.get(), true), 0);
+        ASSERT_GT(pane->drawnRows, 0);
+        EXPECT_GT(InkedPixels(surface.Image()), 0u);
+        // Page to the end as the page keys do, painting each page.
+        int pages = 1;
+        while (ScrollPane(pane.get(), pane->drawnRows - 1, kScrollPaintIfMoved, true) !=
+               kScrollNotMoved) {
+            ASSERT_GT(pane->drawnRows, 0);
+            ASSERT_LT(++pages, 10000);
+        }
+        EXPECT_GE(pane->topRow, pane->maxTopRow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, QtBookTest,
+                         ::testing::Values(BookCase{1488, 240}, BookCase{1488, 800},
+                                           BookCase{128, 240}, BookCase{128, 800},
+                                           BookCase{224, 240}, BookCase{224, 800},
+                                           BookCase{97, 240}, BookCase{97, 800}),
+                         [](const auto& info) {
+                             return "Layout" + std::to_string(info.param.layout) + "Width" +
+                                    std::to_string(info.param.width);
+                         });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QGuiApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
