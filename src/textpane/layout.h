@@ -37,6 +37,12 @@ constexpr int RowsOf(const LineEntry& line) {
     return (line.style & kStyleGap) ? 2 : 1;
 }
 
+// Codes that take room on a line: letters, letter forms, spaces, punctuation and digits. Points and
+// unused codes are drawn over the code before them.
+constexpr bool HasAdvance(std::uint8_t code) {
+    return (code >= 16 && code <= 20) || (code >= 32 && code <= 127);
+}
+
 constexpr std::uint8_t kSpaceCode = 32;
 constexpr std::uint8_t kHyphenCode = 45;
 

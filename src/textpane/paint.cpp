@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
-#include "textpane/char_tables.h"
 #include "textpane/pane.h"
-#include "textpane/pane_glyphs.h"
 
 namespace {
 
 constexpr std::uint32_t kHighlightMeasureLimit = 0x7FFF;
-constexpr char16_t kHolam = 0x05B9;
-constexpr char16_t kHolam128 = 201;
-constexpr int kHolamCode = 31;
-constexpr std::int32_t kHolamBoxWidth = 3;
 
 struct VisibleStart {
     std::uint16_t index;  // first entry drawn
@@ -142,21 +136,6 @@ void HighlightLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
     HighlightRun(&pane, text + bodyStart, line.length, line.x, y, line);
 }
 
-std::int32_t AdvanceOfCode(const TextPane& pane, std::uint8_t code) {
-    if (!pane.widths || code < kFirstMappedCode || code > 127) return 0;
-    return pane.widths[code - kFirstMappedCode];
-}
-
-bool IsHolamUnit(char16_t unit, std::int32_t layout) {
-    return unit == kHolam || (layout == kLayout128Base && unit == kHolam128);
-}
-
-std::int32_t CodesBeforeNul(const std::uint8_t* run, std::int32_t count) {
-    std::int32_t n = 0;
-    while (n < count && run[n] != 0) ++n;
-    return n;
-}
-
 }  // namespace
 
 int PaintPane(TextPane* pane, bool erase) {
@@ -251,76 +230,4 @@ void HighlightRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, s
     surface.SetTextColor(keptText);
     surface.SetBkColor(keptBackground);
     surface.DeleteObject(yellow);
-}
-
-void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const PaneBox& box) {
-    const std::int32_t layout = pane->display->options.layout;
-    if (layout == kLayoutUnicode || layout == kLayout128Base) {
-        DrawGlyphs(pane, run, count, Rect{box.x, box.y, box.x + box.width, box.y + box.height});
-    } else {
-        DrawCentred(*pane->surface, *pane->display, run, count, box);
-    }
-}
-
-void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect) {
-    DrawSurface& surface = *pane->surface;
-    const std::int32_t layout = pane->display->options.layout;
-    surface.SetBkMode(BkMode::Transparent);
-    Rect box{rect.right, rect.top, rect.right, rect.bottom};
-    std::int32_t advance = 0;
-    for (std::int32_t i = count - 1; i >= 0; --i) {
-        const std::uint8_t code = run[i];
-        if (!IsPointCode(code)) {
-            advance = AdvanceOfCode(*pane, code);
-            box.left = box.right - advance;
-        } else if (code == kHolamCode) {
-            box.right = box.left + kHolamBoxWidth;
-            advance = kHolamBoxWidth;
-        } else {
-            // A point is stored just before its letter: back to the box of the glyph just drawn.
-            box.right += advance;
-        }
-        GlyphUnits units = GlyphUnitsOf(code, layout);
-        if (units.second != 0 && IsHolamUnit(units.first, layout)) {
-            std::swap(units.first, units.second);  // the letter first, its holam after it
-        }
-        if (units.first != 0) surface.DrawText(&units.first, 1, box);
-        if (units.second != 0) {
-            if (IsHolamUnit(units.second, layout)) {
-                // The holam stands in a three-pixel box at the letter's upper left.
-                const Rect holam{box.left - 2, box.top, box.left + 1, box.bottom};
-                advance = kHolamBoxWidth;
-                surface.DrawText(&units.second, 1, holam);
-            } else {
-                surface.DrawText(&units.second, 1, box);
-            }
-        }
-        box.right = box.left;
-    }
-}
-
-void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
-                 std::int32_t count, const PaneBox& box) {
-    const std::int32_t codes = CodesBeforeNul(run, count);
-    std::int32_t extra = 0;
-    const char16_t* units = ToDisplayText(run, codes, display.conversion, &extra, display.options);
-    if (!units) return;
-    surface.DrawText(units, codes + extra,
-                     Rect{box.x, box.y, box.x + box.width, box.y + box.height});
-}
-
-void DrawCentredColoured(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
-                         std::int32_t count, const PaneBox& box, Colour text, Colour background) {
-    const BkMode keptMode = surface.SetBkMode(BkMode::Opaque);
-    const Colour keptText = surface.SetTextColor(text);
-    const Colour keptBackground = surface.SetBkColor(background);
-    DrawCentred(surface, display, run, count, box);
-    surface.SetBkMode(keptMode);
-    surface.SetTextColor(keptText);
-    surface.SetBkColor(keptBackground);
-}
-
-void FillPaneRect(DrawSurface& surface, const PaneBox& box, StockBrush brush) {
-    surface.FillRect(Rect{box.x, box.y, box.x + box.width, box.y + box.height},
-                     surface.GetStockObject(brush));
 }

@@ -1,0 +1,60 @@
+// Fitting runs of codes into a width, and finding where a record ends.
+#include <cstring>
+
+#include "textpane/char_tables.h"
+#include "textpane/draw_surface.h"
+#include "textpane/layout.h"
+#include "textpane/pane_display.h"
+#include "textpane/pane_glyphs.h"
+
+std::size_t RecordEnd(const std::uint8_t* text, std::size_t length, std::size_t codesStart) {
+    if (codesStart >= length) return length;
+    const void* nul = std::memchr(text + codesStart, 0, length - codesStart);
+    return nul ? std::size_t(static_cast<const std::uint8_t*>(nul) - text) : length;
+}
+
+RunFit FitCodes(const std::uint16_t* widths, const std::uint8_t* codes, std::uint32_t limit,
+                std::int32_t largestCount) {
+    if (!widths) return RunFit{largestCount, 0};
+    std::uint32_t sum = 0;
+    std::int32_t count = 0;
+    for (; count < largestCount; ++count) {
+        const std::uint8_t code = codes[count];
+        if (code == 0) break;
+        if (HasAdvance(code)) {
+            const std::uint32_t next = sum + widths[code - kFirstMappedCode];
+            if (next > limit) break;
+            sum = next;
+        }
+    }
+    return RunFit{count, std::int32_t(sum)};
+}
+
+RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t* codes,
+              std::int32_t limit, std::int32_t largestCount) {
+    if (largestCount <= 0) return RunFit{0, 0};
+    std::int32_t converted = 0;
+    while (converted < largestCount && codes[converted] != 0) ++converted;
+    // Measured in code order, unreversed, so that the leading characters that fit are the run's
+    // first codes whatever the Reverse option says.
+    DisplayOptions measuring = display.options;
+    measuring.reverse = false;
+    std::int32_t extra = 0;
+    const char16_t* units = ToDisplayText(codes, converted, display.conversion, &extra, measuring);
+    if (!units) return RunFit{0, 0};
+    const std::int32_t unitCount = converted + extra;
+    const TextExtent all = surface.GetTextExtentExPoint(units, unitCount, limit);
+
+    // The surface counts display units; a code may give two units or none, so the fit is mapped
+    // back to whole codes (a pair only when both its units fit).
+    std::int32_t count = 0;
+    std::int32_t unitsTaken = 0;
+    for (; count < converted; ++count) {
+        const int n = DisplayUnitCount(codes[count], measuring.layout);
+        if (unitsTaken + n > all.fit) break;
+        unitsTaken += n;
+    }
+    if (unitsTaken == unitCount) return RunFit{count, all.width};
+    const TextExtent taken = surface.GetTextExtentExPoint(units, unitsTaken, limit);
+    return RunFit{count, taken.width};
+}
