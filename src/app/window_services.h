@@ -14,8 +14,8 @@
 // The drawing header and the settings record's header both define the face-name length; the
 // pane's include of the settings record renames the second, so either order of later includes
 // works once this header has been read.
+#include "settings/pane_settings.h"
 #include "textpane/draw_surface.h"
-#include "textpane/pane_settings_include.h"
 
 // The main window's two scroll bars. None stands for a scroll bar that does not exist.
 enum class ScrollBarId : std::int32_t { None = 0, Top = 1, Bottom = 2 };

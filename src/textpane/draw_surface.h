@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+#include "settings/pane_settings.h"  // kFaceNameUnits, the face-name length shared with the settings
+
 using Colour = std::uint32_t;  // 0x00BBGGRR
 
 constexpr Colour RGB(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
@@ -55,7 +57,6 @@ constexpr std::int32_t kFontWeightNormal = 400;
 constexpr std::int32_t kFontWeightBold = 700;
 constexpr std::uint8_t kDefaultCharset = 0;
 constexpr std::uint8_t kHebrewCharset = 177;
-constexpr int kFaceNameUnits = 32;  // with the terminating 0
 
 // What CreateFontIndirect is asked for. Output and clip precision are always the defaults.
 struct FontRequest {

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "core/memory.h"
+#include "settings/pane_settings.h"
 #include "textpane/draw_surface.h"
 #include "textpane/font_cache.h"
 #include "textpane/layout.h"
 #include "textpane/pane_display.h"
-#include "textpane/pane_settings_include.h"
 
 struct TextPane {
     Owned<LineEntry> lines;             // lineCapacity + 1 entries, ended by a zero entry
