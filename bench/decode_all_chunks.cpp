@@ -14,12 +14,14 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < kProgramResources.count; ++k) {
             const RawResource& r = kProgramResources.entries[k];
             int result = 0;
-            ChunkText text = LoadChunk(r.id - kResourceIdBase, &result);
+            std::size_t length = 0;
+            ChunkText text = LoadChunk(r.id - kResourceIdBase, &result, &length);
             if (!text) {
-                std::fprintf(stderr, "chunk %d failed with code %d\n", r.id - kResourceIdBase, result);
+                std::fprintf(stderr, "chunk %d failed with code %d\n", r.id - kResourceIdBase,
+                             result);
                 return 1;
             }
-            bytes += std::size_t{r.data[8]} << 8 | r.data[9];
+            bytes += length;
         }
     }
     std::printf("%llu\n", bytes);

@@ -6,7 +6,8 @@ void StoreResult(int* result, int code) {
 }
 }  // namespace
 
-ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result) {
+ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result,
+                        std::size_t* textLength) {
     if (n <= 0) return nullptr;
     // Resource ids are 16-bit: the index chunk 31767 is resource 32767.
     const auto id = static_cast<std::uint16_t>(n + kResourceIdBase);
@@ -26,9 +27,9 @@ ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result) {
         StoreResult(result, kChunkBadHeader);
         return nullptr;
     }
-    return UnpackChunk(bytes + kChunkHeaderSize, payloadLength, result);
+    return UnpackChunk(bytes + kChunkHeaderSize, payloadLength, result, textLength);
 }
 
-ChunkText LoadChunk(int n, int* result) {
-    return LoadChunkFrom(kProgramResources, n, result);
+ChunkText LoadChunk(int n, int* result, std::size_t* textLength) {
+    return LoadChunkFrom(kProgramResources, n, result, textLength);
 }

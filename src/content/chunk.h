@@ -11,6 +11,8 @@ constexpr int kIndexChunk = 31767;
 constexpr int kResourceIdBase = 1000;
 constexpr int kChunkHeaderSize = 6;  // payload length L, chunk number, chunk number again
 
-// Chunk n (n > 0) from the program's own resources; nothing and no code for n <= 0.
-ChunkText LoadChunk(int n, int* result);
-ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result);
+// Chunk n (n > 0) from the program's own resources; nothing and no code for n <= 0. The text's
+// length U (the NUL at [U] not counted) is stored through textLength when one is given.
+ChunkText LoadChunk(int n, int* result, std::size_t* textLength = nullptr);
+ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result,
+                        std::size_t* textLength = nullptr);

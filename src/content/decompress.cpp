@@ -163,7 +163,8 @@ ChunkText UnCompress(const std::uint8_t* source, std::uint16_t packedLength,
     return text;
 }
 
-ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, int* result) {
+ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, int* result,
+                      std::size_t* textLength) {
     constexpr std::uint16_t kStreamHeader = 4;  // packed length P, text length U
     if (payloadLength < kStreamHeader + 1) {
         StoreResult(result, kChunkBadHeader);
@@ -176,5 +177,7 @@ ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, 
         StoreResult(result, kChunkBadHeader);
         return nullptr;
     }
-    return UnCompress(payload + kStreamHeader, packed, unpacked, result);
+    ChunkText text = UnCompress(payload + kStreamHeader, packed, unpacked, result);
+    if (text && textLength) *textLength = unpacked;
+    return text;
 }

@@ -18,7 +18,9 @@ enum ChunkResult : int {
 // A decompressed text: U bytes of text, a NUL at [U], one spare byte.
 using ChunkText = Owned<std::uint8_t>;
 
-ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, int* result);
+// Decodes the payload's stream; on success the text's length is stored through textLength.
+ChunkText UnpackChunk(const std::uint8_t* payload, std::uint16_t payloadLength, int* result,
+                      std::size_t* textLength = nullptr);
 
 // Decodes exactly unpackedLength bytes. Bytes left in the stream after that are ignored. A stream
 // that runs out first, or that is malformed (a back-reference of distance 0 or reaching before the

@@ -20,12 +20,6 @@ struct Record {
     std::vector<std::uint8_t> codes;
 };
 
-std::size_t StoredTextLength(int chunk) {
-    const RawResource* r =
-        FindRawResource(kProgramResources, static_cast<std::uint16_t>(chunk + kResourceIdBase));
-    return r ? (std::size_t{r->data[8]} << 8 | r->data[9]) : 0;
-}
-
 // Splits an article text into its records; fails the test on a record that runs off the end.
 std::vector<Record> Records(const std::uint8_t* text, std::size_t length, int chunk) {
     std::vector<Record> records;
@@ -52,9 +46,9 @@ TEST(Book, EveryArticleChunkHasItsTitlesStylesAndCodes) {
     std::size_t textBytes = 0, storedBytes = 0, largest = 0;
     for (int chunk = 1; chunk <= 2 * kArticles; ++chunk) {
         SCOPED_TRACE("chunk " + std::to_string(chunk));
-        const std::size_t length = StoredTextLength(chunk);
+        std::size_t length = 0;
         int result = 0;
-        ChunkText text = LoadChunk(chunk, &result);
+        ChunkText text = LoadChunk(chunk, &result, &length);
         ASSERT_TRUE(text) << "code " << result;
         ASSERT_GT(length, 4u);
         EXPECT_EQ(text[length], 0);
@@ -85,8 +79,8 @@ TEST(Book, EveryArticleChunkHasItsTitlesStylesAndCodes) {
 }
 
 TEST(Book, TheIndexListsEveryArticleInOrder) {
-    const std::size_t length = StoredTextLength(kIndexChunk);
-    ChunkText text = LoadChunk(kIndexChunk, nullptr);
+    std::size_t length = 0;
+    ChunkText text = LoadChunk(kIndexChunk, nullptr, &length);
     ASSERT_TRUE(text);
     std::size_t at = 0;
     int entries = 0;

@@ -43,8 +43,10 @@ class LoadChunkFromTable : public ::testing::Test {
 
 TEST_F(LoadChunkFromTable, FindsChunkNAsResourceNPlus1000) {
     int result = 0;
-    ChunkText text = LoadChunkFrom(table, 3, &result);
+    std::size_t length = 0;
+    ChunkText text = LoadChunkFrom(table, 3, &result, &length);
     ASSERT_TRUE(text);
+    EXPECT_EQ(length, 3u);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text.get()), 4), std::string("abc\0", 4));
     EXPECT_EQ(result, 0);
 }

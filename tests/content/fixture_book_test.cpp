@@ -12,10 +12,12 @@ TEST(FixtureBook, EveryStoredChunkDecodesToItsTextLength) {
         const RawResource& r = kProgramResources.entries[k];
         const int chunk = r.id == 32767 ? kIndexChunk : r.id - kResourceIdBase;
         sawIndex |= chunk == kIndexChunk;
-        const std::size_t unpacked = std::size_t{r.data[8]} << 8 | r.data[9];
+        const std::size_t unpacked = std::size_t{r.data[8]} << 8 | r.data[9];  // U in the header
         int result = 0;
-        ChunkText text = LoadChunk(chunk, &result);
+        std::size_t length = 0;
+        ChunkText text = LoadChunk(chunk, &result, &length);
         ASSERT_TRUE(text) << "chunk " << chunk << " code " << result;
+        EXPECT_EQ(length, unpacked) << "chunk " << chunk;
         EXPECT_EQ(text[unpacked], 0) << "chunk " << chunk;
         // Article texts end in four NULs inside the decoded length.
         if (chunk != kIndexChunk) {

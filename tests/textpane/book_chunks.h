@@ -25,13 +25,6 @@ inline std::vector<int> ArticleChunkNumbers() {
 inline LoadedChunk LoadArticleChunk(int n) {
     LoadedChunk loaded;
     int result = 0;
-    loaded.text = LoadChunk(n, &result);
-    const RawResource* resource =
-        FindRawResource(kProgramResources, std::uint16_t(n + kResourceIdBase));
-    if (loaded.text && resource) {
-        // The payload opens with its packed length and then the text length, both big-endian.
-        const std::uint8_t* payload = resource->data + kChunkHeaderSize;
-        loaded.length = std::size_t{payload[2]} << 8 | payload[3];
-    }
+    loaded.text = LoadChunk(n, &result, &loaded.length);
     return loaded;
 }

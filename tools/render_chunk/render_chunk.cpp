@@ -65,15 +65,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return options.width > 0 && options.height > 0 && knownLayout && options.topRow >= 0;
 }
 
-// The chunk's text length is stored in its payload, after the chunk header and the packed length.
-std::size_t TextLengthOf(int chunk) {
-    const RawResource* resource =
-        FindRawResource(kProgramResources, std::uint16_t(chunk + kResourceIdBase));
-    if (!resource) return 0;
-    const std::uint8_t* payload = resource->data + kChunkHeaderSize;
-    return std::size_t{payload[2]} << 8 | payload[3];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,7 +74,8 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     int result = 0;
-    ChunkText text = LoadChunk(options.chunk, &result);
+    std::size_t length = 0;
+    ChunkText text = LoadChunk(options.chunk, &result, &length);
     if (!text) {
         std::fprintf(stderr, "render_chunk: chunk %d cannot be loaded (code %d)\n", options.chunk,
                      result);
@@ -104,7 +96,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_chunk: no memory for the pane\n");
         return 1;
     }
-    const int laidOut = LayoutPane(pane.get(), std::move(text), TextLengthOf(options.chunk));
+    const int laidOut = LayoutPane(pane.get(), std::move(text), length);
     if (laidOut != kLayoutOk) {
         std::fprintf(stderr, "render_chunk: layout failed (%d)\n", laidOut);
         return 1;
