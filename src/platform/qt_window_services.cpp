@@ -161,12 +161,16 @@ std::int32_t QtWindowServices::VerticalScrollBarWidth() {
 std::int32_t QtWindowServices::RunDialog(std::int32_t dialogId, std::int32_t param,
                                          PaneSettings* settings) {
     auto it = dialogs_.find(dialogId);
-    if (it == dialogs_.end()) return kDialogNone;
-    // A copy: the runner may register or replace dialogs while it runs.
-    const DialogRunner runner = it->second;
-    const std::int32_t result = runner(window_.get(), param, settings);
+    std::int32_t result = kDialogNone;
+    if (it != dialogs_.end()) {
+        // A copy: the runner may register or replace dialogs while it runs.
+        const DialogRunner runner = it->second;
+        result = runner(window_.get(), param, settings);
+    }
     // The dialog lay over the window. As the handheld sends a paint message once the events at
-    // hand are done, the window is drawn again after whatever follows the dialog's end.
+    // hand are done, the window is drawn again after whatever follows the dialog's end. A dialog
+    // not built yet counts as one that closed at once: what the caller does after it (the first
+    // run's new pane settings, say) still reaches the screen in full.
     if (window_)
         QTimer::singleShot(0, window_.get(), [this] {
             if (window_) events_.OnPaint();

@@ -193,3 +193,22 @@ TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
 }
 
 }  // namespace
+
+// An empty store: the first run applies the pane settings at the font-choice step, and the whole
+// window, lower frame included, is drawn again afterwards.
+TEST(DriverFirstRun, AnEmptyStoreStillShowsTheWholeFrame) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString png = dir.filePath(QStringLiteral("first-run.png"));
+    const Finished run = RunToEnd(
+        QStringLiteral(DRIVER_PATH),
+        {QStringLiteral("--store"), dir.filePath(QStringLiteral("settings.sqlite")),
+         QStringLiteral("--size"), QStringLiteral("480x640"), QStringLiteral("--png"), png},
+        ReaderEnvironment(dir.path(), dir.path()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ParseState(run.out)["Lesson"], "1");
+    const QImage image(png);
+    const std::vector<int> red = RedRows(image, 400);
+    ASSERT_EQ(red.size(), 1u);
+    EXPECT_EQ(image.pixelColor(2, red[0] + 3), QColor(238, 255, 255));
+}
