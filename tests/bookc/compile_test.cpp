@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "book_compiler.h"
 #include "chunk_printer.h"
 #include "content/resources.h"
+#include "nfd.h"
 #include "stored_chunk.h"
 
 namespace {
@@ -47,15 +46,6 @@ TEST(FixtureBook, ArticleTextsEndInFourNulsAndIndexInFiveZeros) {
             << chunk.number;
         EXPECT_NE(chunk.text[chunk.text.size() - zeros - 1], 0) << chunk.number;
     }
-}
-
-std::string Nfd(const std::string& utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::string out;
-    icu::Normalizer2::getNFDInstance(status)
-        ->normalize(icu::UnicodeString::fromUTF8(utf8), status)
-        .toUTF8String(out);
-    return out;
 }
 
 // The text a person wrote, as the stored codes can hold it: canonical mark order, Hebrew

@@ -1,13 +1,12 @@
 #include "display_order.h"
 
 #include <gtest/gtest.h>
-#include <unicode/normalizer2.h>
-#include <unicode/unistr.h>
 
 #include <string>
 #include <vector>
 
 #include "chunk_printer.h"
+#include "nfd.h"
 
 namespace {
 
@@ -20,15 +19,6 @@ std::vector<CodeCluster> Clusters(const std::string& utf8) {
 
 std::vector<std::uint8_t> Display(const std::string& utf8) {
     return DisplayOrderCodes(Clusters(utf8));
-}
-
-std::string Nfd(const std::string& utf8) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::string out;
-    icu::Normalizer2::getNFDInstance(status)
-        ->normalize(icu::UnicodeString::fromUTF8(utf8), status)
-        .toUTF8String(out);
-    return out;
 }
 
 using Codes = std::vector<std::uint8_t>;
