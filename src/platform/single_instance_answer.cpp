@@ -11,8 +11,10 @@ SecondStartAnswer AnswerSecondStart(QWidget* mainWindow, const std::function<voi
         openIndex();
         return SecondStartAnswer::OpenedIndex;
     }
-    // The active window belongs to this program, so it is one of its dialogs or message boxes.
-    if (active || QApplication::activeModalWidget()) {
+    // The active window belongs to this program, so it is one of its dialogs or message boxes. A
+    // dialog that is open while another program is in front does not count: then the program
+    // is brought forward, dialog and all.
+    if (active) {
         qCInfo(lcSingleInstance, "a dialog is in front: nothing to do");
         return SecondStartAnswer::LeftDialog;
     }

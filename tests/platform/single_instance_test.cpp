@@ -122,6 +122,18 @@ TEST_F(SecondStartTest, OneOfItsDialogsInFrontChangesNothing) {
     EXPECT_EQ(QApplication::activeWindow(), &dialog);
 }
 
+TEST_F(SecondStartTest, AnOpenDialogBehindAnotherProgramStillBringsTheProgramForward) {
+    Activate(main);
+    QDialog dialog(&main);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    Activate(dialog);
+    QApplication::setActiveWindow(nullptr);  // another program takes the front
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Answer(), SecondStartAnswer::Raised);
+    EXPECT_EQ(indexOpened, 0);
+}
+
 TEST_F(SecondStartTest, NothingOfItsOwnInFrontBringsTheMainWindowForward) {
     // Another program in front, and the window minimized: none of this one's windows is active.
     Activate(main);
