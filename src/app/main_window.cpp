@@ -53,7 +53,8 @@ void FillPanes(AppState& app) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson, &length);
     if (!text) {
-        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning);
+        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning,
+                       MessageOwner::MainWindow);
         return;
     }
     LayoutPane(app.TopPane.get(), std::move(text), length);

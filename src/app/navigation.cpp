@@ -49,7 +49,8 @@ void LoadCommentary(AppState& app) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson + 1, &length);
     if (!text) {
-        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning);
+        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning,
+                       MessageOwner::MainWindow);
         return;
     }
     if (TextPane* bottom = app.BottomPane.get()) {

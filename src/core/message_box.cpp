@@ -20,9 +20,10 @@ void SetMessageBoxService(MessageBoxService* service) {
     currentService = service;
 }
 
-void ShowMessageBox(const std::u16string& text, const std::u16string& caption, MessageIcon icon) {
+void ShowMessageBox(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
+                    MessageOwner owner) {
     if (currentService)
-        currentService->Show(text, caption, icon);
+        currentService->Show(text, caption, icon, owner);
     else
         WriteToStderr(text, caption);
 }

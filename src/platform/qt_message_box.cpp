@@ -23,10 +23,10 @@ QString ToQString(const std::u16string& s) {
 }  // namespace
 
 void QtMessageBoxService::Show(const std::u16string& text, const std::u16string& caption,
-                               MessageIcon icon) {
+                               MessageIcon icon, MessageOwner owner) {
     // On the stack: exec() runs a nested event loop, so the main window keeps painting while the
     // box is open, and the box is gone when the user has dismissed it.
     QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), QMessageBox::Ok,
-                    owner_ ? owner_() : nullptr);
+                    owner == MessageOwner::MainWindow && owner_ ? owner_() : nullptr);
     box.exec();
 }

@@ -176,6 +176,7 @@ TEST_F(NavigationTest, AMissingCommentaryIsReportedAndTheOldOneStays) {
     EXPECT_EQ(messages.shown[0].text, u"Resource not found");
     EXPECT_EQ(messages.shown[0].caption, u"Error");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.shown[0].owner, MessageOwner::MainWindow);
 }
 
 TEST_F(NavigationTest, AMissingMainTextAtStartLeavesThePanesEmptyButSetsTheMarks) {

@@ -371,6 +371,7 @@ TEST_F(StartUpTest, MemoryRunningOutWhileRunningShutsDownOnceAndTheOperationGets
     InjectAllocationFailure(0);
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, u"There is not enough memory, aborting");
+    EXPECT_EQ(messages.shown[0].owner, MessageOwner::None);  // before the ordered end, on its own
     EXPECT_EQ(window.quits, std::vector<std::int32_t>{0});
     EXPECT_EQ(app.TopPane, nullptr);
 

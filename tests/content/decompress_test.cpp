@@ -121,6 +121,7 @@ TEST(UnCompress, RejectsBrokenStreamsWithCode5AndOneMessage) {
         ASSERT_EQ(messages.shown.size(), 1u) << c.name;
         EXPECT_EQ(messages.shown[0].text, u"UnCompress() buffer error!");
         EXPECT_EQ(messages.shown[0].caption, u"");
+        EXPECT_EQ(messages.shown[0].owner, MessageOwner::None);
     }
 }
 

@@ -10,6 +10,7 @@ struct ShownMessage {
     std::u16string text;
     std::u16string caption;
     MessageIcon icon;
+    MessageOwner owner;
 };
 
 class RecordingMessageBox : public MessageBoxService {
@@ -19,9 +20,9 @@ class RecordingMessageBox : public MessageBoxService {
     RecordingMessageBox(const RecordingMessageBox&) = delete;
     RecordingMessageBox& operator=(const RecordingMessageBox&) = delete;
 
-    void Show(const std::u16string& text, const std::u16string& caption,
-              MessageIcon icon) override {
-        shown.push_back({text, caption, icon});
+    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
+              MessageOwner owner) override {
+        shown.push_back({text, caption, icon, owner});
     }
 
     std::vector<ShownMessage> shown;

@@ -12,8 +12,8 @@ DriverMessageBox::~DriverMessageBox() {
     SetMessageBoxService(nullptr);
 }
 
-void DriverMessageBox::Show(const std::u16string& text, const std::u16string& caption,
-                            MessageIcon) {
+void DriverMessageBox::Show(const std::u16string& text, const std::u16string& caption, MessageIcon,
+                            MessageOwner) {
     std::string line = Utf16ToUtf8(text);
     // One line per box: a text with line breaks keeps them as "\n".
     for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))

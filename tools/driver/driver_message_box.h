@@ -13,7 +13,8 @@ class DriverMessageBox : public MessageBoxService {
     DriverMessageBox(const DriverMessageBox&) = delete;
     DriverMessageBox& operator=(const DriverMessageBox&) = delete;
 
-    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon) override;
+    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
+              MessageOwner owner) override;
 
   private:
     std::ostream& out_;
