@@ -1,7 +1,6 @@
 #include "app/save_settings.h"
 
 #include "settings/settings_io.h"
-#include "settings/settings_store.h"
 
 namespace {
 bool Loaded(const PersistedValues& v, LoadedValue bit) {
@@ -10,7 +9,6 @@ bool Loaded(const PersistedValues& v, LoadedValue bit) {
 }  // namespace
 
 void SaveSettings(const PersistedValues& v, const PaneRows& rows) {
-    BeginSettingsTransaction();
     if (Loaded(v, kLoadedSearchString) && v.SearchString[0] != 0)
         WriteSettingString8(kSearchStringValue, v.SearchString);
     if (Loaded(v, kLoadedFontName) && v.PaneSettings.faceName[0] != 0)
@@ -28,5 +26,4 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows) {
         WriteSettingNumber(kBottomSectionValue, static_cast<std::uint32_t>(v.BottomSection));
     if (Loaded(v, kLoadedBottomSectionLastPosition) && rows.bottom)
         WriteSettingNumber(kBottomSectionLastPositionValue, *rows.bottom);
-    CommitSettingsTransaction();
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings writes of the ordered shutdown, in their fixed order and in one transaction.
+// The settings writes of the ordered shutdown, in their fixed order. The caller holds them, and
+// the bookmarks written after them, in one transaction.
 
 #include <optional>
 

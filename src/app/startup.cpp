@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "settings/load_settings.h"
 #include "settings/settings_io.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void ShutDown(AppState& app) {
 
     for (auto& bitmap : app.IndexBitmaps) bitmap.reset();
 
+    // Every exit write, the bookmarks included, lands together or not at all.
+    BeginSettingsTransaction();
     PaneRows rows;
     if (app.TopPane) rows.top = app.TopPane->topRow;
     if (app.BottomPane) rows.bottom = app.BottomPane->topRow;
@@ -84,6 +87,7 @@ void ShutDown(AppState& app) {
 
     if ((app.LoadedValues & kLoadedBookmarks) && app.Hooks.saveBookmarks)
         app.Hooks.saveBookmarks(app);
+    CommitSettingsTransaction();
     if (app.Hooks.freeBookmarks) app.Hooks.freeBookmarks(app);
 
     if (app.Services) app.Services->PostQuitMessage(0);

@@ -110,6 +110,24 @@ TEST_F(StartUpTest, ExitRightAfterAFirstStartWritesTheAlwaysWrittenValues) {
     EXPECT_FALSE(Stored(kFontSizeValue));
 }
 
+TEST_F(StartUpTest, TheBookmarksAreWrittenInTheSameTransactionAsTheOtherExitWrites) {
+    app.Hooks.loadBookmarks = [](AppState&) { return true; };
+    bool flagsSeenByAnotherReader = true;
+    app.Hooks.saveBookmarks = [&](AppState&) {
+        // Another connection still sees the store as it was: nothing has been committed yet.
+        const auto other = OpenSqliteSettingsStore(storePath, 0);
+        ValueInfo info;
+        flagsSeenByAnotherReader = other->QueryValue(SettingsKey, kFlagsValue, &info);
+        WriteSettingNumber(u"BookmarkProbe", 1);
+    };
+    Start();
+    HandleCommand(app, kCmdExit);
+    EXPECT_FALSE(flagsSeenByAnotherReader);
+    ReopenStore();
+    EXPECT_TRUE(Stored(kFlagsValue));
+    EXPECT_EQ(ReadSettingNumber(u"BookmarkProbe", 0), 1);
+}
+
 TEST_F(StartUpTest, SavedRowsAndArticleComeBackAtTheNextStart) {
     StoreFaceName();
     Start();
