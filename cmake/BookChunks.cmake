@@ -2,7 +2,7 @@
 # Runs the book compiler over a book source folder and builds the generated chunk arrays into a
 # static library. Linking that library gives LoadChunk its resource table.
 function(add_book_chunks target book_dir)
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${book_dir}/*.txt)
+    file(GLOB sources CONFIGURE_DEPENDS ${book_dir}/*.txt)
     set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_chunks.cpp)
     add_custom_command(
         OUTPUT ${generated}

@@ -10,7 +10,7 @@ ChunkText LoadChunkFrom(const ResourceTable& resources, int n, int* result,
                         std::size_t* textLength) {
     if (n <= 0) return nullptr;
     // Resource ids are 16-bit: the index chunk 31767 is resource 32767.
-    const auto id = static_cast<std::uint16_t>(n + kResourceIdBase);
+    const auto id = static_cast<std::uint16_t>(static_cast<unsigned>(n) + kResourceIdBase);
     const RawResource* resource = FindRawResource(resources, id);
     if (!resource) {
         StoreResult(result, kChunkMissing);

@@ -1,8 +1,12 @@
 #include "content/decompress.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/message_box.h"
+
+// The literal test reads eight stream bytes as one word, the first byte in its low bits.
+static_assert(std::endian::native == std::endian::little);
 
 namespace {
 

@@ -49,6 +49,9 @@ TEST(ArticleText, CommentsAreSkippedAndLineEndingsAndByteOrderMarkIgnored) {
 TEST(ArticleText, OnlyTheFirstLineKeepsItsLeadingSpaces) {
     EXPECT_EQ(TextOf("@chunk 1\n@record 0x21 0x40\n 1\n   2\n"),
               (Codes{0x21, 0x40, ' ', '1', ' ', '2', 0, 0, 0, 0}));
+    // Right to left too: the leading space stays first, so the record continues an indentation.
+    EXPECT_EQ(TextOf("@chunk 1\n@column\n \u05D0 \u05D1\n"),
+              (Codes{0xB1, 0x40, ' ', 98, ' ', 97, 0, 0, 0, 0}));
 }
 
 TEST(IndexText, EntriesWithLittleEndianIdsAndAFiveByteEnd) {

@@ -25,6 +25,18 @@ std::vector<CodeCluster> EncodeLines(const std::vector<TextLine>& lines, Diagnos
     return clusters;
 }
 
+// Display order, except that the spaces a record opens with stay its first stored codes: the
+// reader takes a column record whose codes begin with a space as continuing the indentation of
+// the paragraph before it, and bidi alone would move those spaces to the far end.
+Bytes RightToLeftCodes(const std::vector<CodeCluster>& clusters) {
+    const auto text = std::find_if(clusters.begin(), clusters.end(),
+                                   [](const CodeCluster& c) { return c.base != ' '; });
+    Bytes codes(static_cast<std::size_t>(text - clusters.begin()), ' ');
+    const Bytes rest = DisplayOrderCodes(std::vector<CodeCluster>(text, clusters.end()));
+    codes.insert(codes.end(), rest.begin(), rest.end());
+    return codes;
+}
+
 Bytes BuildArticleText(const ChunkSource& chunk, Diagnostics& diagnostics) {
     Bytes text;
     for (const RecordSource& record : chunk.records) {
@@ -37,9 +49,9 @@ Bytes BuildArticleText(const ChunkSource& chunk, Diagnostics& diagnostics) {
             continue;
         }
         const std::vector<CodeCluster> clusters = EncodeLines(record.lines, diagnostics);
-        const Bytes codes = (record.style & kRightToLeft) ? DisplayOrderCodes(clusters)
-                                                          : ReadingOrderCodes(clusters);
-        AppendRecord(text, record.style, record.indent, codes);
+        AppendRecord(text, record.style, record.indent,
+                     (record.style & kRightToLeft) ? RightToLeftCodes(clusters)
+                                                   : ReadingOrderCodes(clusters));
     }
     EndArticleText(text);
     return text;

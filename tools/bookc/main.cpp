@@ -45,6 +45,7 @@ bool ReportErrors(const Diagnostics& diagnostics) {
 bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    out.close();  // a failure to flush shows only here
     if (out.good()) return true;
     std::cerr << "bookc: cannot write " << path.string() << "\n";
     return false;
@@ -73,7 +74,12 @@ int Compile(const std::vector<std::string>& args) {
     const std::string source = WriteResourceSource(chunks, std::filesystem::path(dir).filename());
     if (!WriteFile(output, source.data(), source.size())) return 1;
     if (!rawDir.empty()) {
-        std::filesystem::create_directories(rawDir);
+        std::error_code error;
+        std::filesystem::create_directories(rawDir, error);
+        if (error) {
+            std::cerr << "bookc: cannot create " << rawDir << ": " << error.message() << "\n";
+            return 1;
+        }
         for (const CompiledChunk& chunk : chunks) {
             const auto path =
                 std::filesystem::path(rawDir) / ("chunk-" + std::to_string(chunk.number) + ".bin");

@@ -38,5 +38,5 @@ struct StoredHeader {
     std::uint16_t textLength;
 };
 
-// False when the bytes are too short for the header, stream and trailer it announces.
+// False when the bytes are too short for the header and the stream it announces.
 bool ReadStoredHeader(std::span<const std::uint8_t> stored, StoredHeader& header);
