@@ -21,10 +21,12 @@ void CopyFaceName(const char16_t* text, char16_t* faceName) {
 int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     values.LoadedValues = 0;
     ReadStatus status = ReadStatus::kRead;
-    // Marks a finished step, or reports that memory ran out during it.
+    // Marks a finished step, or reports that memory ran out during it. A value the store could
+    // not give (locked, damaged) keeps its default but is not marked: the exit then leaves what
+    // the store holds instead of writing the default over it.
     auto finish = [&](LoadedValue step) {
         if (status == ReadStatus::kOutOfMemory) return false;
-        values.LoadedValues |= step;
+        if (status != ReadStatus::kUnreadable) values.LoadedValues |= step;
         return true;
     };
     auto runHook = [&](const std::function<bool()>& hook, LoadedValue step) {

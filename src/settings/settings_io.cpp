@@ -16,19 +16,31 @@ void Report(ReadStatus* status, ReadStatus value) {
     if (status != nullptr) *status = value;
 }
 
+// A read that came back empty: the value is missing, or the store could not be read at all.
+void ReportNoValue(ReadStatus* status, const SettingsStore& store) {
+    Report(status, store.LastReadFailed() ? ReadStatus::kUnreadable : ReadStatus::kMissing);
+}
+
 // Reads a value into a new AllocOrQuit buffer of its size plus `padding` zero bytes.
 Owned<std::uint8_t> ReadIntoBuffer(std::u16string_view keyPath, std::u16string_view valueName,
                                    std::uint32_t padding, ValueInfo* info, ReadStatus* status) {
     Report(status, ReadStatus::kMissing);
     SettingsStore* store = CurrentSettingsStore();
-    if (store == nullptr || !store->QueryValue(keyPath, valueName, info)) return nullptr;
+    if (store == nullptr) return nullptr;
+    if (!store->QueryValue(keyPath, valueName, info)) {
+        ReportNoValue(status, *store);
+        return nullptr;
+    }
     Owned<std::uint8_t> buffer = AllocOrQuit(std::size_t{info->size} + padding);
     if (!buffer) {
         Report(status, ReadStatus::kOutOfMemory);
         return nullptr;
     }
     const std::uint32_t capacity = info->size;
-    if (!store->ReadValue(keyPath, valueName, buffer.get(), capacity, info)) return nullptr;
+    if (!store->ReadValue(keyPath, valueName, buffer.get(), capacity, info)) {
+        ReportNoValue(status, *store);
+        return nullptr;
+    }
     std::memset(buffer.get() + info->size, 0, padding);
     Report(status, ReadStatus::kRead);
     return buffer;
@@ -60,12 +72,19 @@ std::int32_t ReadNumber(std::u16string_view keyPath, std::u16string_view valueNa
     Report(status, ReadStatus::kMissing);
     SettingsStore* store = CurrentSettingsStore();
     ValueInfo info;
-    if (store == nullptr || !store->QueryValue(keyPath, valueName, &info)) return defaultValue;
+    if (store == nullptr) return defaultValue;
+    if (!store->QueryValue(keyPath, valueName, &info)) {
+        ReportNoValue(status, *store);
+        return defaultValue;
+    }
 
     if (info.type == ValueType::kNumber) {
         // Shorter data reads zero-extended; longer data does not fit and reads as missing.
         std::uint8_t bytes[4] = {};
-        if (!store->ReadValue(keyPath, valueName, bytes, sizeof bytes, &info)) return defaultValue;
+        if (!store->ReadValue(keyPath, valueName, bytes, sizeof bytes, &info)) {
+            ReportNoValue(status, *store);
+            return defaultValue;
+        }
         Report(status, ReadStatus::kRead);
         return static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
                                          (std::uint32_t{bytes[3]} << 24));

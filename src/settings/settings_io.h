@@ -19,7 +19,8 @@ inline constexpr char16_t MakerKey[] = u"software\\Pelmora";
 
 enum class ReadStatus {
     kRead,         // the stored value was read
-    kMissing,      // missing or unreadable: the missing-value result was returned
+    kMissing,      // missing: the missing-value result was returned
+    kUnreadable,   // the store could not be read (locked, damaged): the missing-value result
     kOutOfMemory,  // AllocOrQuit returned nothing; the out-of-memory handler has run
 };
 

@@ -41,6 +41,9 @@ class SettingsStore {
     // missing, the store cannot be read, or the data is larger than capacity.
     virtual bool ReadValue(std::u16string_view keyPath, std::u16string_view valueName,
                            std::uint8_t* buffer, std::uint32_t capacity, ValueInfo* info) = 0;
+    // True when the last QueryValue or ReadValue failed because the store could not be read
+    // (locked, damaged) rather than because the value is not there.
+    virtual bool LastReadFailed() const { return false; }
     // Creates or replaces a value. False when the store cannot be written.
     virtual bool WriteValue(std::u16string_view keyPath, std::u16string_view valueName,
                             ValueType type, const std::uint8_t* data, std::uint32_t size) = 0;

@@ -93,6 +93,8 @@ class SqliteSettingsStore final : public SettingsStore {
         return true;
     }
 
+    bool LastReadFailed() const override { return readFailed_; }
+
     bool WriteValue(std::u16string_view keyPath, std::u16string_view valueName, ValueType type,
                     const std::uint8_t* data, std::uint32_t size) override {
         if (transaction_ == Transaction::kFailed) return false;
@@ -205,20 +207,29 @@ class SqliteSettingsStore final : public SettingsStore {
     // The statement positioned on the value's row, or nothing when there is none or the store
     // cannot be read (no file, no table, locked, not a database).
     Statement SelectValue(std::u16string_view keyPath, std::u16string_view valueName) {
-        if (Open(Access::kRead) != Opened::kReady) return nullptr;
-        Statement statement = Prepare(kSelectValue);
-        if (!statement || !BindText(statement.get(), 1, keyPath) ||
-            !BindText(statement.get(), 2, valueName) ||
-            sqlite3_step(statement.get()) != SQLITE_ROW) {
+        readFailed_ = false;
+        const Opened opened = Open(Access::kRead);
+        if (opened != Opened::kReady) {
+            readFailed_ = opened == Opened::kFailed;
             return nullptr;
         }
-        return statement;
+        Statement statement = Prepare(kSelectValue);
+        const int stepped = statement && BindText(statement.get(), 1, keyPath) &&
+                                    BindText(statement.get(), 2, valueName)
+                                ? sqlite3_step(statement.get())
+                                : sqlite3_errcode(db_.get());
+        if (stepped == SQLITE_ROW) return statement;
+        // No row, or no table yet, means the value is missing; anything else (busy, locked, not a
+        // database, damaged, an I/O error) means the store could not be read.
+        readFailed_ = stepped != SQLITE_DONE && stepped != SQLITE_ERROR;
+        return nullptr;
     }
 
     std::filesystem::path path_;
     int busyTimeoutMs_;
     Database db_;
     bool tableReady_ = false;
+    bool readFailed_ = false;
     Transaction transaction_ = Transaction::kNone;
 };
 

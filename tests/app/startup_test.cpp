@@ -3,6 +3,8 @@
 
 #include "app/startup.h"
 
+#include <sqlite3.h>
+
 #include <set>
 
 #include "app/main_window.h"
@@ -126,6 +128,30 @@ TEST_F(StartUpTest, TheBookmarksAreWrittenInTheSameTransactionAsTheOtherExitWrit
     ReopenStore();
     EXPECT_TRUE(Stored(kFlagsValue));
     EXPECT_EQ(ReadSettingNumber(u"BookmarkProbe", 0), 1);
+}
+
+TEST_F(StartUpTest, AStoreLockedAtStartKeepsItsValuesThroughTheExit) {
+    StoreFaceName();
+    StoreNumber(kFlagsValue, kDefaultFlags | kFlagReverse);
+    StoreNumber(kBottomSectionValue, 34);
+    StoreNumber(kLessonValue, 9);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath, 0));
+
+    Start();  // every read fails: the program runs on its defaults
+    EXPECT_EQ(app.Flags, kDefaultFlags);
+    EXPECT_EQ(app.Lesson, 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);  // the lock is gone by the time the reader exits
+    HandleCommand(app, kCmdExit);
+
+    ReopenStore();
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(kFlagsValue, 0)),
+              kDefaultFlags | kFlagReverse);
+    EXPECT_EQ(ReadSettingNumber(kBottomSectionValue, 0), 34);
+    EXPECT_EQ(ReadSettingNumber(kLessonValue, 0), 9);
 }
 
 TEST_F(StartUpTest, SavedRowsAndArticleComeBackAtTheNextStart) {

@@ -129,7 +129,25 @@ TEST_F(LoadSettingsTest, ALockedStoreGivesDefaults) {
     PersistedValues values;
     EXPECT_EQ(LoadSettings(values), 0);
     ExpectDefaults(values);
+    // Nothing counts as loaded, so the exit writes none of these defaults over the stored values.
+    EXPECT_EQ(values.LoadedValues, 0u);
     sqlite3_close(other);
+}
+
+TEST_F(LoadSettingsTest, MissingValuesAndADamagedStoreAreToldApart) {
+    // A store file without these values: every step loads (its default).
+    PutNumber(u"Unrelated", 1);
+    PersistedValues present;
+    ASSERT_EQ(LoadSettings(present), 0);
+    EXPECT_EQ(present.LoadedValues, kLoadedEverything & ~(kLoadedIndexBitmaps | kLoadedBookmarks));
+
+    const std::filesystem::path corrupt = folder_.path() / "damaged.sqlite";
+    WriteFile(corrupt, std::vector<std::uint8_t>(2048, 0x5A));
+    UseStoreAt(corrupt);
+    PersistedValues damaged;
+    ASSERT_EQ(LoadSettings(damaged), 0);
+    ExpectDefaults(damaged);
+    EXPECT_EQ(damaged.LoadedValues, 0u);
 }
 
 TEST_F(LoadSettingsTest, HooksRunAtTheirPlaceInTheOrder) {
