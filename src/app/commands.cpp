@@ -55,10 +55,10 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
             RunHook(app, app.Hooks.updateBookmarkCheck);
             return true;
         case kCmdPreviousArticle:
-            StepLesson(app, kPreviousArticle);
+            StepLesson(app, WindowHandle::MainWindow, kPreviousArticle);
             return true;
         case kCmdNextArticle:
-            StepLesson(app, kNextArticle);
+            StepLesson(app, WindowHandle::MainWindow, kNextArticle);
             return true;
         case kCmdSearch:
             services.RunDialog(kDialogSearch, 0, nullptr);
@@ -104,7 +104,7 @@ void ChooseFromIndex(AppState& app) {
     const std::uint16_t current = app.Lesson;
     const auto chosen = static_cast<std::uint16_t>(
         app.Services->RunDialog(kDialogIndex, current, &app.PaneSettings) & 0xFFFF);
-    if (chosen != 0 && chosen != current) GoToLesson(app, chosen);
+    if (chosen != 0 && chosen != current) GoToLesson(app, WindowHandle::MainWindow, chosen);
 }
 
 std::int32_t RunFontChooser(AppState& app) {

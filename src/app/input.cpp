@@ -59,10 +59,10 @@ int HandleKeyDown(AppState& app, std::uint32_t key) {
             PageByKey(app, 1);
             return 0;
         case kVkLeft:
-            StepLesson(app, kPreviousArticle);
+            StepLesson(app, WindowHandle::MainWindow, kPreviousArticle);
             return 0;
         case kVkRight:
-            StepLesson(app, kNextArticle);
+            StepLesson(app, WindowHandle::MainWindow, kNextArticle);
             return 0;
         default:
             return 1;

@@ -59,7 +59,7 @@ void FillPanes(AppState& app) {
     }
     LayoutPane(app.TopPane.get(), std::move(text), length);
     app.TopPane->topRow = app.LastPosition;
-    LoadCommentary(app);
+    LoadCommentary(app, WindowHandle::MainWindow);
     if (app.BottomPane) app.BottomPane->topRow = app.BottomSectionLastPosition;
     UpdateScrollBars(app);
 }

@@ -16,7 +16,7 @@ void SetLesson(AppState& app, std::uint32_t n) {
     app.LastPosition = 0;
 }
 
-int GoToLesson(AppState& app, std::uint32_t n) {
+int GoToLesson(AppState& app, WindowHandle owner, std::uint32_t n) {
     const std::uint16_t remembered = app.Lesson;
     if (n != kKeepLesson) SetLesson(app, n);
 
@@ -30,27 +30,26 @@ int GoToLesson(AppState& app, std::uint32_t n) {
         LayoutPane(top, std::move(text), length);
         top->topRow = 0;
     }
-    if (n != kKeepLesson) LoadCommentary(app);
+    if (n != kKeepLesson) LoadCommentary(app, owner);
     RepaintPanes(app, kRepaintWindow);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
     return 0;
 }
 
-int StepLesson(AppState& app, std::int32_t step) {
+int StepLesson(AppState& app, WindowHandle owner, std::int32_t step) {
     std::int32_t m = std::int32_t{app.Lesson} + step;
     if (m >= kLastLesson + 2)
         m = kFirstLesson;
     else if (m <= 0)
         m = kLastLesson;
-    return GoToLesson(app, static_cast<std::uint32_t>(m));
+    return GoToLesson(app, owner, static_cast<std::uint32_t>(m));
 }
 
-void LoadCommentary(AppState& app) {
+void LoadCommentary(AppState& app, WindowHandle owner) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson + 1, &length);
     if (!text) {
-        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning,
-                       MessageOwner::MainWindow);
+        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning, owner);
         return;
     }
     if (TextPane* bottom = app.BottomPane.get()) {

@@ -20,10 +20,9 @@ void SetMessageBoxService(MessageBoxService* service) {
     currentService = service;
 }
 
-void ShowMessageBox(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
-                    MessageOwner owner) {
-    if (currentService)
-        currentService->Show(text, caption, icon, owner);
-    else
-        WriteToStderr(text, caption);
+MessageAnswer ShowMessageBox(const std::u16string& text, const std::u16string& caption,
+                             MessageIcon icon, MessageOwner owner, MessageButtons buttons) {
+    if (currentService) return currentService->Show(text, caption, icon, owner, buttons);
+    WriteToStderr(text, caption);
+    return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
 }

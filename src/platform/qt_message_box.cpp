@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "platform/modal_dialogs.h"
+
 namespace {
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
@@ -20,13 +22,34 @@ QString ToQString(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+MessageAnswer ToAnswer(int button, MessageButtons buttons) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Ok:
+            return MessageAnswer::Ok;
+        default:
+            // Escape or the close box.
+            return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
+    }
+}
+
 }  // namespace
 
-void QtMessageBoxService::Show(const std::u16string& text, const std::u16string& caption,
-                               MessageIcon icon, MessageOwner owner) {
-    // On the stack: exec() runs a nested event loop, so the main window keeps painting while the
+MessageAnswer QtMessageBoxService::Show(const std::u16string& text, const std::u16string& caption,
+                                        MessageIcon icon, MessageOwner owner,
+                                        MessageButtons buttons) {
+    QWidget* parent =
+        owner ? WidgetForHandle(owner, mainWindow_ ? mainWindow_() : nullptr) : nullptr;
+    const QMessageBox::StandardButtons offered =
+        buttons == MessageButtons::YesNoCancel
+            ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel
+            : QMessageBox::StandardButtons(QMessageBox::Ok);
+    // On the stack: exec() runs a nested event loop, so the windows behind keep painting while the
     // box is open, and the box is gone when the user has dismissed it.
-    QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), QMessageBox::Ok,
-                    owner == MessageOwner::MainWindow && owner_ ? owner_() : nullptr);
-    box.exec();
+    QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), offered, parent);
+    if (buttons == MessageButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    return ToAnswer(box.exec(), buttons);
 }

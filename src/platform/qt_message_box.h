@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes on Qt: a modal QMessageBox with the given icon, caption and a single OK button,
-// owned by the main window when the caller asks for it and there is one.
+// Message boxes on Qt: a modal QMessageBox with the given icon, caption and buttons, owned by the
+// window the caller names (the main window or a running dialog) when that window exists.
 
 #include <QWidget>
 #include <functional>
@@ -9,12 +9,13 @@
 
 class QtMessageBoxService : public MessageBoxService {
   public:
-    // owner gives the window that owns the boxes, or null for none.
-    explicit QtMessageBoxService(std::function<QWidget*()> owner = {}) : owner_(std::move(owner)) {}
+    // mainWindow gives the main window, or null while there is none.
+    explicit QtMessageBoxService(std::function<QWidget*()> mainWindow = {})
+        : mainWindow_(std::move(mainWindow)) {}
 
-    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
-              MessageOwner owner) override;
+    MessageAnswer Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
+                       MessageOwner owner, MessageButtons buttons) override;
 
   private:
-    std::function<QWidget*()> owner_;
+    std::function<QWidget*()> mainWindow_;
 };

@@ -2,12 +2,14 @@
 
 #include "app/event_codes.h"
 #include "app/startup.h"
+#include "index/bookmarks.h"
 
 ReaderSession::ReaderSession(QtWindowServicesOptions options)
     : app_(std::make_unique<AppState>()),
       events_(*app_),
       services_(events_, options),
       boxes_([this] { return static_cast<QWidget*>(services_.Window()); }) {
+    InstallBookmarkHooks(app_->Hooks);
     SetMessageBoxService(&boxes_);
 }
 

@@ -76,7 +76,7 @@ TEST_F(NavigationTest, StepsWrapAroundBothWaysAndShowBothChunksAtRowZero) {
         app.Lesson = c.from;
         app.TopPane->topRow = 4;
         app.BottomPane->topRow = 4;
-        EXPECT_EQ(StepLesson(app, c.step), 0);
+        EXPECT_EQ(StepLesson(app, WindowHandle::MainWindow, c.step), 0);
         EXPECT_EQ(app.Lesson, c.to) << c.from << " by " << c.step;
         EXPECT_EQ(ShownChunk(app.TopPane.get()), c.to);
         EXPECT_EQ(ShownChunk(app.BottomPane.get()), c.to + 1);
@@ -107,7 +107,7 @@ TEST_F(NavigationTest, GoingToTheCurrentLessonReloadsBothPanesAndKeepsLastPositi
     app.TopPane->topRow = 4;
     app.BottomPane->topRow = 3;
     const std::uint8_t* bottomText = app.BottomPane->text.get();
-    EXPECT_EQ(GoToLesson(app, 5), 0);
+    EXPECT_EQ(GoToLesson(app, WindowHandle::MainWindow, 5), 0);
     EXPECT_EQ(app.TopPane->topRow, 0);
     EXPECT_EQ(app.BottomPane->topRow, 0);
     EXPECT_NE(app.BottomPane->text.get(), bottomText);  // a fresh copy of the commentary
@@ -123,7 +123,7 @@ TEST_F(NavigationTest, KeepLessonReloadsOnlyTheUpperPane) {
     app.BottomPane->topRow = 3;
     const std::uint8_t* topText = app.TopPane->text.get();
     const std::uint8_t* bottomText = app.BottomPane->text.get();
-    EXPECT_EQ(GoToLesson(app, kKeepLesson), 0);
+    EXPECT_EQ(GoToLesson(app, WindowHandle::MainWindow, kKeepLesson), 0);
     EXPECT_EQ(app.Lesson, 5);
     EXPECT_NE(app.TopPane->text.get(), topText);
     EXPECT_EQ(app.TopPane->topRow, 0);
@@ -136,11 +136,11 @@ TEST_F(NavigationTest, AnArticleChangeRepaintsAndMovesTheBookmarkMark) {
     StartAt(1);
     window.surface.ClearCalls();
     window.scrollInfos.clear();
-    StepLesson(app, kNextArticle);
+    StepLesson(app, WindowHandle::MainWindow, kNextArticle);
     EXPECT_GT(window.surface.CountOf(DrawOp::FillRect), 0u);  // the upper pane erased
     EXPECT_FALSE(window.scrollInfos[ScrollBarId::Top].empty());
     EXPECT_EQ(bookmarkChecks, 1);
-    StepLesson(app, kNextArticle);
+    StepLesson(app, WindowHandle::MainWindow, kNextArticle);
     EXPECT_EQ(bookmarkChecks, 2);
 }
 
@@ -154,7 +154,7 @@ TEST_F(NavigationTest, AMissingMainTextChangesNothingAndSaysNothing) {
     const std::uint8_t* bottomText = app.BottomPane->text.get();
     window.surface.ClearCalls();
 
-    EXPECT_EQ(StepLesson(app, kNextArticle), 1);
+    EXPECT_EQ(StepLesson(app, WindowHandle::MainWindow, kNextArticle), 1);
     EXPECT_EQ(app.Lesson, 3);
     EXPECT_EQ(app.TopPane->text.get(), topText);
     EXPECT_EQ(app.TopPane->topRow, 4);
@@ -168,7 +168,7 @@ TEST_F(NavigationTest, AMissingCommentaryIsReportedAndTheOldOneStays) {
     const BookWithout book({6});
     StartAt(3);
     app.Resources = book.Table();
-    EXPECT_EQ(StepLesson(app, kNextArticle), 0);
+    EXPECT_EQ(StepLesson(app, WindowHandle::MainWindow, kNextArticle), 0);
     EXPECT_EQ(app.Lesson, 5);
     EXPECT_EQ(ShownChunk(app.TopPane.get()), 5);
     EXPECT_EQ(ShownChunk(app.BottomPane.get()), 4);
@@ -177,6 +177,13 @@ TEST_F(NavigationTest, AMissingCommentaryIsReportedAndTheOldOneStays) {
     EXPECT_EQ(messages.shown[0].caption, u"Error");
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(messages.shown[0].owner, MessageOwner::MainWindow);
+
+    // Called from a dialog, the box belongs to that dialog.
+    const WindowHandle dialog{7};
+    messages.shown.clear();
+    EXPECT_EQ(GoToLesson(app, dialog, 5), 0);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].owner, dialog);
 }
 
 TEST_F(NavigationTest, AMissingMainTextAtStartLeavesThePanesEmptyButSetsTheMarks) {
@@ -196,7 +203,7 @@ TEST_F(NavigationTest, AMissingMainTextAtStartLeavesThePanesEmptyButSetsTheMarks
     EXPECT_TRUE(window.checks[kCmdReverse]);
     EXPECT_EQ(bookmarkMarks, 1);
     // The window stays usable: stepping on loads the next article.
-    EXPECT_EQ(StepLesson(app, kNextArticle), 0);
+    EXPECT_EQ(StepLesson(app, WindowHandle::MainWindow, kNextArticle), 0);
     EXPECT_EQ(ShownChunk(app.TopPane.get()), 9);
     EXPECT_EQ(ShownChunk(app.BottomPane.get()), 10);
 }
@@ -207,8 +214,8 @@ TEST_F(NavigationTest, MovingAwayAndBackStartsBothPanesAtRowZero) {
     StartAt(9);
     EXPECT_EQ(app.TopPane->topRow, 6);
     EXPECT_EQ(app.BottomPane->topRow, 4);
-    StepLesson(app, kNextArticle);
-    StepLesson(app, kPreviousArticle);
+    StepLesson(app, WindowHandle::MainWindow, kNextArticle);
+    StepLesson(app, WindowHandle::MainWindow, kPreviousArticle);
     EXPECT_EQ(app.Lesson, 9);
     EXPECT_EQ(app.TopPane->topRow, 0);
     EXPECT_EQ(app.BottomPane->topRow, 0);

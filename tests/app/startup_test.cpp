@@ -157,7 +157,7 @@ TEST_F(StartUpTest, AStoreLockedAtStartKeepsItsValuesThroughTheExit) {
 TEST_F(StartUpTest, SavedRowsAndArticleComeBackAtTheNextStart) {
     StoreFaceName();
     Start();
-    GoToLesson(app, 11);
+    GoToLesson(app, WindowHandle::MainWindow, 11);
     HandleVScroll(app, ScrollBarId::Top, kSbThumbPosition, 5);
     HandleVScroll(app, ScrollBarId::Bottom, kSbThumbPosition, 3);
     HandleCommand(app, kCmdBottomThird);

@@ -1,7 +1,11 @@
 #pragma once
-// Message boxes in the driver: nobody is there to press OK, so each box is printed as a
-// "Message box: CAPTION: TEXT" line on standard output and dismissed at once.
+// Message boxes in the driver: nobody is there to press a button, so each box is printed as a
+// "Message box: CAPTION: TEXT" line on standard output and answered at once, with the answer a
+// script gave for it beforehand or, without one, as a box closed without a button (Ok for a box
+// with only OK, else Cancel). A box with more than one button also prints
+// "Message box answer: ANSWER".
 
+#include <deque>
 #include <ostream>
 
 #include "core/message_box.h"
@@ -13,9 +17,13 @@ class DriverMessageBox : public MessageBoxService {
     DriverMessageBox(const DriverMessageBox&) = delete;
     DriverMessageBox& operator=(const DriverMessageBox&) = delete;
 
-    void Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
-              MessageOwner owner) override;
+    // The answer for the next box not yet answered; several queue up in order.
+    void QueueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
+
+    MessageAnswer Show(const std::u16string& text, const std::u16string& caption, MessageIcon icon,
+                       MessageOwner owner, MessageButtons buttons) override;
 
   private:
     std::ostream& out_;
+    std::deque<MessageAnswer> answers_;
 };

@@ -1,0 +1,38 @@
+#pragma once
+// Bookmarks: the lessons the user has marked, in the order they were added, kept in AppState as
+// 16-bit lessons ended by a 0, loaded with the settings and written back at exit as the value
+// "Bookmarks". The Bookmark command adds the current Lesson or, after asking, removes it; the
+// Bookmark item's check mark tells whether the current Lesson is marked.
+
+#include <cstdint>
+
+#include "app/app_state.h"
+
+// Bit 0 of BookmarkPromptFlags: do not ask before removing a bookmark (until the program ends).
+inline constexpr std::uint16_t kBookmarkDontAsk = 0x0001;
+
+// Reads "Bookmarks". Only lessons (odd, 1 to 47) are kept, up to the value's end or its first 0,
+// and the list is ended by a 0 whatever the stored value held. A missing value gives no list.
+// False when memory ran out while reading.
+bool LoadBookmarks(AppState& app);
+// Writes the list and its closing 0 (two zero bytes without a list).
+void SaveBookmarks(AppState& app);
+void FreeBookmarks(AppState& app);
+
+// 1 when the current Lesson is in the list, else 0.
+int IsBookmarked(const AppState& app);
+// Appends the current Lesson unless it is there already; without memory the list stays as it was.
+void AddBookmark(AppState& app);
+// Removes every occurrence of the current Lesson.
+void RemoveBookmark(AppState& app);
+// The Bookmark command: adds when not bookmarked; otherwise asks (unless told not to) in a box
+// owned by the main window and removes on Yes, on Cancel (and stops asking) and on any other
+// answer but No.
+void ToggleBookmark(AppState& app, int bookmarked);
+
+// Sets the Bookmark item's mark from IsBookmarked (force: set mode, else toggle mode) and returns
+// the new mark. Run after every change of article and after the Bookmark command.
+int UpdateBookmarkCheck(AppState& app, bool force = true);
+
+// Puts the bookmark operations into the shell's hooks.
+void InstallBookmarkHooks(AppHooks& hooks);

@@ -1,0 +1,54 @@
+#pragma once
+// The program's modal dialogs while they run. A dialog enters the list for the time it runs (a
+// ModalDialogScope around its exec()) and gets a WindowHandle, by which the logic names it as the
+// owner of a message box. The driver plays its steps in the newest one that is shown: keys, taps
+// and resizes go to its widget, scroll requests to its own scroll bar, OK and Cancel to its accept
+// and reject, and a dialog may take steps of its own.
+
+#include <QDialog>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/message_box.h"
+
+class ModalDialog {
+  public:
+    virtual ~ModalDialog() = default;
+
+    virtual QDialog& Dialog() = 0;
+
+    // A request on the dialog's own vertical scroll bar, by the handheld's scroll codes (position:
+    // the thumb's, for codes 4 and 5). False when the dialog has no such bar.
+    virtual bool Scroll(std::uint32_t code, std::int32_t position);
+    // A step only this dialog knows, written "name" or "name:arguments". False when it does not
+    // know the step or cannot play it.
+    virtual bool PlayStep(const std::string& step);
+    // What the driver prints about the dialog after its title, one "name: value" line each.
+    virtual void PrintState(std::ostream& out);
+};
+
+// Keeps a dialog in the list of running dialogs from construction to destruction.
+class ModalDialogScope {
+  public:
+    explicit ModalDialogScope(ModalDialog& dialog);
+    ~ModalDialogScope();
+    ModalDialogScope(const ModalDialogScope&) = delete;
+    ModalDialogScope& operator=(const ModalDialogScope&) = delete;
+
+    WindowHandle Handle() const { return handle_; }
+
+  private:
+    WindowHandle handle_;
+};
+
+// The newest running dialog that is shown; none when there is none.
+ModalDialog* TopModalDialog();
+
+// Every running dialog, oldest first.
+std::vector<ModalDialog*> RunningModalDialogs();
+
+// The widget a handle stands for: mainWindow for the main window's handle, a running dialog's
+// widget for its handle, none for any other.
+QWidget* WidgetForHandle(WindowHandle handle, QWidget* mainWindow);

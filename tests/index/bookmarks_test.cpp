@@ -1,0 +1,171 @@
+// Bookmarks in the running program: the stored value read safely, the Bookmark command with each
+// answer, the check mark following the article, and the list written at exit and read back.
+#include "index/bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/commands.h"
+#include "app/event_codes.h"
+#include "app/input.h"
+#include "app/navigation.h"
+#include "app_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Lessons = std::vector<std::uint16_t>;
+
+class BookmarksTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        StoreFaceName();
+        InstallBookmarkHooks(app.Hooks);
+    }
+    void StoreBookmarks(const Bytes& bytes) {
+        WriteSettingBlob(kBookmarksValue, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    }
+    Bytes StoredBookmarks() {
+        std::uint32_t size = 0;
+        Owned<std::uint8_t> data = ReadSettingBytes(kBookmarksValue, &size);
+        return data ? Bytes(data.get(), data.get() + size) : Bytes{};
+    }
+    // The list in memory, its closing 0 included; empty without a list.
+    Lessons List() {
+        Lessons lessons;
+        if (!app.BookmarkList) return lessons;
+        for (std::uint16_t i = 0; i <= app.BookmarkCount; ++i)
+            lessons.push_back(app.BookmarkList[i]);
+        return lessons;
+    }
+    void GoTo(std::uint16_t lesson) { GoToLesson(app, WindowHandle::MainWindow, lesson); }
+    bool Mark() { return window.checks[kCmdBookmark]; }
+    void Exit() { HandleCommand(app, kCmdExit); }
+    void Restart() {
+        Exit();
+        ReopenStore();
+        app = AppState{};
+        InstallBookmarkHooks(app.Hooks);
+        window.checks.clear();
+        Start();
+    }
+};
+
+TEST_F(BookmarksTest, AStoredValueIsReadUpToItsEndAndKeepsOnlyLessons) {
+    const struct {
+        const char* what;
+        Bytes stored;
+        Lessons list;  // closing 0 included
+    } cases[] = {
+        {"three lessons", {5, 0, 1, 0, 47, 0, 0, 0}, {5, 1, 47, 0}},
+        {"empty list", {0, 0}, {0}},
+        {"odd size", {5, 0, 7}, {5, 0}},
+        {"no closing 0", {5, 0, 7, 0}, {5, 7, 0}},
+        {"stops at the first 0", {5, 0, 0, 0, 9, 0}, {5, 0}},
+        {"even, 49 and high bytes dropped", {2, 0, 5, 0, 49, 0, 5, 1, 9, 0, 0, 0}, {5, 9, 0}},
+        {"one byte", {5}, {0}},
+    };
+    for (const auto& c : cases) {
+        StoreBookmarks(c.stored);
+        ASSERT_TRUE(LoadBookmarks(app));
+        EXPECT_EQ(List(), c.list) << c.what;
+        EXPECT_EQ(app.BookmarkCount, c.list.size() - 1) << c.what;
+    }
+    CurrentSettingsStore()->DeleteValue(SettingsKey, kBookmarksValue);
+    ASSERT_TRUE(LoadBookmarks(app));
+    EXPECT_EQ(app.BookmarkList, nullptr);
+    EXPECT_EQ(app.BookmarkCount, 0);
+}
+
+TEST_F(BookmarksTest, BookmarksAddedInTurnAreStoredInThatOrderAtExitAndComeBack) {
+    Start();
+    // The store as another reader sees it while the bookmarks are written: nothing committed yet.
+    bool flagsVisibleToAnotherReader = true;
+    app.Hooks.saveBookmarks = [&](AppState& a) {
+        const auto other = OpenSqliteSettingsStore(storePath, 0);
+        ValueInfo info;
+        flagsVisibleToAnotherReader = other->QueryValue(SettingsKey, kFlagsValue, &info);
+        SaveBookmarks(a);
+    };
+    for (std::uint16_t lesson : {5, 1, 47, 1}) {  // 1 twice: the second changes nothing
+        GoTo(lesson);
+        if (!IsBookmarked(app)) HandleCommand(app, kCmdBookmark);
+        EXPECT_TRUE(Mark()) << lesson;
+    }
+    EXPECT_EQ(List(), (Lessons{5, 1, 47, 0}));
+    AddBookmark(app);
+    EXPECT_EQ(List(), (Lessons{5, 1, 47, 0}));
+    EXPECT_TRUE(messages.shown.empty());
+
+    Exit();
+    EXPECT_FALSE(flagsVisibleToAnotherReader);
+    ReopenStore();
+    EXPECT_EQ(StoredBookmarks(), (Bytes{5, 0, 1, 0, 47, 0, 0, 0}));
+
+    Restart();
+    EXPECT_EQ(List(), (Lessons{5, 1, 47, 0}));
+    EXPECT_EQ(app.Lesson, 1);  // the article shown at exit, which is bookmarked
+    EXPECT_TRUE(Mark());
+}
+
+TEST_F(BookmarksTest, TheCheckMarkFollowsTheArticle) {
+    StoreBookmarks({9, 0, 0, 0});
+    StoreNumber(kLessonValue, 7);
+    Start();
+    EXPECT_FALSE(Mark());
+    StepLesson(app, WindowHandle::MainWindow, kNextArticle);  // to 9
+    EXPECT_TRUE(Mark());
+    StepLesson(app, WindowHandle::MainWindow, kNextArticle);  // to 11
+    EXPECT_FALSE(Mark());
+    HandleKeyDown(app, kVkLeft);  // back to 9
+    EXPECT_TRUE(Mark());
+}
+
+TEST_F(BookmarksTest, RemovingAsksAndEachAnswerActsOnItsOwn) {
+    StoreBookmarks({3, 0, 5, 0, 7, 0, 0, 0});
+    Start();
+
+    // No: the bookmark and its mark stay.
+    GoTo(5);
+    messages.answers = {MessageAnswer::No};
+    HandleCommand(app, kCmdBookmark);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    const ShownMessage& box = messages.shown[0];
+    EXPECT_EQ(box.text, u"Remove Bookmark?\n\nCancel - Don't ask again");
+    EXPECT_EQ(box.caption, u"Bookmark");
+    EXPECT_EQ(box.icon, MessageIcon::None);
+    EXPECT_EQ(box.buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(box.owner, WindowHandle::MainWindow);
+    EXPECT_EQ(List(), (Lessons{3, 5, 7, 0}));
+    EXPECT_TRUE(Mark());
+
+    // Yes removes it; the mark goes.
+    messages.answers = {MessageAnswer::Yes};
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(List(), (Lessons{3, 7, 0}));
+    EXPECT_FALSE(Mark());
+
+    // Cancel removes it too and no later removal asks.
+    GoTo(3);
+    messages.answers = {MessageAnswer::Cancel};
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(List(), (Lessons{7, 0}));
+    GoTo(7);
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(messages.shown.size(), 3u);  // No, Yes, Cancel: nothing after
+    EXPECT_EQ(List(), Lessons{0});
+    EXPECT_FALSE(Mark());
+
+    // The only bookmark gone: the stored value is a lone 0. After a restart removing asks again.
+    Restart();
+    EXPECT_EQ(StoredBookmarks(), (Bytes{0, 0}));
+    EXPECT_EQ(app.BookmarkCount, 0);
+    HandleCommand(app, kCmdBookmark);  // adds 7 without asking
+    messages.shown.clear();
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+}  // namespace
