@@ -185,11 +185,31 @@ TEST_F(DriverTest, MissingArticleIsReportedInAMessageBoxAndTheReaderRunsOn) {
     EXPECT_EQ(state["Lesson"], "1");
 }
 
+TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhead) {
+    // Bookmark the first article, then the next; removing it is refused (No), then accepted.
+    auto state = Drive({QStringLiteral("command:123"), QStringLiteral("command:109"),
+                        QStringLiteral("command:123"), QStringLiteral("answer:no"),
+                        QStringLiteral("command:123")});
+    EXPECT_EQ(state["exit"], "0");
+    EXPECT_EQ(state["Message box"], "Bookmark: Remove Bookmark?\\n\\nCancel - Don't ask again");
+    EXPECT_EQ(state["Message box answer"], "No");
+    EXPECT_EQ(state["Bookmarks"], "1 3");
+    EXPECT_EQ(state["Bookmark mark"], "on");
+    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t010003000000");
+
+    auto removed = Drive({QStringLiteral("answer:yes"), QStringLiteral("command:123")});
+    EXPECT_EQ(removed["Message box answer"], "Yes");
+    EXPECT_EQ(removed["Bookmarks"], "1");
+    EXPECT_EQ(removed["Bookmark mark"], "off");
+}
+
 TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
     // No Qt key gives virtual key 7.
     auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});
     EXPECT_EQ(state["exit"], "3");
     EXPECT_EQ(state["Lesson"], "1");  // the state is still printed
+    // OK needs an open dialog.
+    EXPECT_EQ(Drive({QStringLiteral("ok")})["exit"], "3");
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"scroll:bottom,4,17", Kind::Scroll, kSbThumbPosition, true, 17, 0},
         {"scroll:top,5,0", Kind::Scroll, kSbThumbTrack, false, 0, 0},
         {"resize:640x240", Kind::Resize, 0, false, 640, 240},
+        {"scroll:dialog,4,12", Kind::Scroll, kSbThumbPosition, false, 12, 0},
+        {"ok", Kind::Ok, 0, false, 0, 0},
+        {"cancel", Kind::Cancel, 0, false, 0, 0},
+        {"answer:no", Kind::Answer, 7, false, 0, 0},
+        {"answer:cancel", Kind::Answer, 2, false, 0, 0},
+        {"dialog:choose:3", Kind::DialogStep, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -43,6 +49,10 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         EXPECT_EQ(step->y, c.y) << c.text;
         EXPECT_EQ(step->text, c.text);
     }
+    std::string error;
+    EXPECT_TRUE(ParseDriverStep("scroll:dialog,1", &error)->dialogBar);
+    EXPECT_FALSE(ParseDriverStep("scroll:top,1", &error)->dialogBar);
+    EXPECT_EQ(ParseDriverStep("dialog:choose:3", &error)->dialogStep, "choose:3");
 }
 
 TEST(DriverScriptTest, RejectsMalformedSteps) {
@@ -68,7 +78,11 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "resize:640",
                              "resize:0x240",
                              "resize:640x",
-                             "jump:3"}) {
+                             "jump:3",
+                             "okay",
+                             "answer:maybe",
+                             "answer:",
+                             "dialog:"}) {
         std::string error;
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
         EXPECT_NE(error.find(text), std::string::npos) << error;

@@ -4,13 +4,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 #include "app/event_codes.h"
+#include "driver_message_box.h"
 #include "platform/command_strip.h"
 #include "platform/command_strip_items.h"
 #include "platform/main_window_scroll_bars.h"
+#include "platform/modal_dialogs.h"
 #include "platform/qt_event_codes.h"
 #include "platform/reader_session.h"
 
@@ -87,7 +92,40 @@ bool Scroll(QScrollBar& bar, std::uint32_t code, int position) {
     }
 }
 
-bool PlayStep(ReaderSession& session, const DriverStep& step) {
+// A step on the dialog in front.
+bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
+    QDialog& widget = dialog.Dialog();
+    switch (step.kind) {
+        case DriverStep::Kind::Key:
+            return PressKey(widget, step.code);
+        case DriverStep::Kind::Tap:
+            Tap(widget, QPoint(step.x, step.y));
+            return true;
+        case DriverStep::Kind::Scroll:
+            return step.dialogBar && dialog.Scroll(step.code, step.x);
+        case DriverStep::Kind::Resize:
+            widget.resize(step.x, step.y);
+            return true;
+        case DriverStep::Kind::Ok:
+            widget.accept();
+            return true;
+        case DriverStep::Kind::Cancel:
+            widget.reject();
+            return true;
+        case DriverStep::Kind::DialogStep:
+            return dialog.PlayStep(step.dialogStep);
+        default:
+            return false;
+    }
+}
+
+bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
+    if (step.kind == DriverStep::Kind::Answer) {
+        boxes.QueueAnswer(static_cast<MessageAnswer>(step.code));
+        return true;
+    }
+    if (step.kind != DriverStep::Kind::Command)
+        if (ModalDialog* dialog = TopModalDialog()) return PlayDialogStep(*dialog, step);
     MainWindow* window = session.Services().Window();
     if (!window) return false;
     switch (step.kind) {
@@ -100,6 +138,7 @@ bool PlayStep(ReaderSession& session, const DriverStep& step) {
             Tap(*window, QPoint(step.x, step.y));
             return true;
         case DriverStep::Kind::Scroll: {
+            if (step.dialogBar) return false;
             QScrollBar* bar =
                 window->ScrollBars().Bar(step.bottomBar ? ScrollBarId::Bottom : ScrollBarId::Top);
             return bar && Scroll(*bar, step.code, step.x);
@@ -107,21 +146,67 @@ bool PlayStep(ReaderSession& session, const DriverStep& step) {
         case DriverStep::Kind::Resize:
             window->resize(step.x, step.y);
             return true;
+        default:
+            // OK, Cancel and a dialog's own steps need an open dialog.
+            return false;
     }
-    return false;
+}
+
+struct Playback {
+    ReaderSession& session;
+    DriverMessageBox& boxes;
+    std::vector<DriverStep> steps;
+    std::function<void(const std::string&)> done;
+    std::size_t next = 0;
+    bool finished = false;
+
+    void Finish(const std::string& error) {
+        if (finished) return;
+        finished = true;
+        done(error);
+    }
+};
+
+void PlayNext(const std::shared_ptr<Playback>& playback) {
+    if (playback->finished) return;
+    if (playback->next == playback->steps.size()) return playback->Finish({});
+    const DriverStep& step = playback->steps[playback->next++];
+    // The next step is asked for first: when this one opens a modal dialog, it plays inside the
+    // dialog's loop, as a user's next input would reach the dialog.
+    QTimer::singleShot(0, [playback] { PlayNext(playback); });
+    if (!PlayStep(playback->session, playback->boxes, step))
+        playback->Finish("cannot play \"" + step.text + "\"");
 }
 
 }  // namespace
 
-bool PlayDriverSteps(ReaderSession& session, const std::vector<DriverStep>& steps,
-                     std::string* error) {
-    for (const DriverStep& step : steps) {
-        if (!PlayStep(session, step)) {
-            *error = "cannot play \"" + step.text + "\"";
-            return false;
-        }
-        // Let the window settle (deferred repaints, layouts) before the next step.
-        QApplication::processEvents();
+bool PlayDriverStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
+    return PlayStep(session, boxes, step);
+}
+
+void PlayDriverSteps(ReaderSession& session, DriverMessageBox& boxes, std::vector<DriverStep> steps,
+                     std::function<void(const std::string& error)> done) {
+    auto playback =
+        std::make_shared<Playback>(Playback{session, boxes, std::move(steps), std::move(done)});
+    QTimer::singleShot(0, [playback] { PlayNext(playback); });
+}
+
+QImage GrabReaderWindows(ReaderSession& session) {
+    MainWindow* window = session.Services().Window();
+    if (!window) return {};
+    QImage picture = window->grab().toImage();
+    QPainter painter(&picture);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (ModalDialog* dialog : RunningModalDialogs()) {
+        QDialog& widget = dialog->Dialog();
+        if (!widget.isVisible()) continue;
+        painter.drawPixmap(widget.mapToGlobal(QPoint(0, 0)) - origin, widget.grab());
     }
-    return true;
+    return picture;
+}
+
+void CancelOpenDialogs() {
+    const std::vector<ModalDialog*> dialogs = RunningModalDialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
+        if ((*it)->Dialog().isVisible()) (*it)->Dialog().reject();
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/event_codes.h"
+#include "core/message_box.h"
 
 namespace {
 
@@ -59,8 +60,9 @@ bool ParseKey(const std::string& text, std::uint32_t* key) {
 bool ParseScroll(const std::string& text, DriverStep* step) {
     const std::vector<std::string> parts = Split(text, ',');
     if (parts.size() < 2 || parts.size() > 3) return false;
-    if (parts[0] != "top" && parts[0] != "bottom") return false;
+    if (parts[0] != "top" && parts[0] != "bottom" && parts[0] != "dialog") return false;
     step->bottomBar = parts[0] == "bottom";
+    step->dialogBar = parts[0] == "dialog";
     std::int64_t code = 0;
     if (!ParseNumber(parts[1], &code) || code < kSbLineUp || code > kSbBottom) return false;
     step->code = static_cast<std::uint32_t>(code);
@@ -81,6 +83,22 @@ bool ParseTap(const std::string& text, DriverStep* step) {
     step->x = static_cast<std::int32_t>(x);
     step->y = static_cast<std::int32_t>(y);
     return true;
+}
+
+bool ParseAnswer(const std::string& text, std::uint32_t* answer) {
+    constexpr std::array<std::pair<const char*, MessageAnswer>, 4> kAnswers{{
+        {"yes", MessageAnswer::Yes},
+        {"no", MessageAnswer::No},
+        {"cancel", MessageAnswer::Cancel},
+        {"ok", MessageAnswer::Ok},
+    }};
+    for (const auto& [name, value] : kAnswers) {
+        if (text == name) {
+            *answer = static_cast<std::uint32_t>(value);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -119,6 +137,16 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (kind == "resize") {
         step.kind = DriverStep::Kind::Resize;
         ok = ParseSize(value, &step.x, &step.y);
+    } else if (text == "ok" || text == "cancel") {
+        step.kind = text == "ok" ? DriverStep::Kind::Ok : DriverStep::Kind::Cancel;
+        ok = true;
+    } else if (kind == "dialog") {
+        step.kind = DriverStep::Kind::DialogStep;
+        step.dialogStep = value;
+        ok = !value.empty();
+    } else if (kind == "answer") {
+        step.kind = DriverStep::Kind::Answer;
+        ok = ParseAnswer(value, &step.code);
     }
     if (!ok) {
         *error = "cannot read the step \"" + text + "\"";

@@ -10,6 +10,13 @@
 //   scroll:BAR,5,POS a position and let go
 //   resize:WxH       a new client size
 //
+// While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
+//
+//   scroll:dialog,CODE[,POS]  a request on the dialog's own scroll bar, codes as above
+//   ok, cancel       the dialog's accept and cancel actions (Enter, Escape or the close box)
+//   dialog:STEP      a step of the dialog's own, "name" or "name:arguments"
+//   answer:A         the answer to the next message box: yes, no, cancel or ok
+//
 // In a script, blank lines and lines starting with '#' are skipped.
 
 #include <cstdint>
@@ -19,13 +26,15 @@
 #include <vector>
 
 struct DriverStep {
-    enum class Kind { Command, Key, Tap, Scroll, Resize };
+    enum class Kind { Command, Key, Tap, Scroll, Resize, Ok, Cancel, DialogStep, Answer };
     Kind kind = Kind::Command;
-    std::uint32_t code = 0;  // command, virtual key or scroll request
+    std::uint32_t code = 0;  // command, virtual key, scroll request, or answer (MessageAnswer)
     bool bottomBar = false;  // scroll: the lower pane's bar
+    bool dialogBar = false;  // scroll: the open dialog's bar
     std::int32_t x = 0;      // tap x, thumb position, or width
     std::int32_t y = 0;      // tap y, or height
     std::string text;        // the step as written
+    std::string dialogStep;  // dialog: what follows "dialog:"
 };
 
 // The step, or none with *error saying what is wrong.

@@ -6,6 +6,7 @@
 #include "app/event_codes.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
+#include "platform/modal_dialogs.h"
 #include "platform/reader_session.h"
 
 namespace {
@@ -66,4 +67,17 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
         if (strip && strip->IsChecked(command)) out << " " << command;
     out << "\n";
     if (window) out << "Window: " << window->width() << "x" << window->height() << "\n";
+
+    out << "Bookmarks:";
+    for (std::uint16_t i = 0; app.BookmarkList && i < app.BookmarkCount; ++i)
+        out << " " << app.BookmarkList[i];
+    out << "\n";
+
+    // The dialog in front, if one is open, with what it tells of itself.
+    if (ModalDialog* dialog = TopModalDialog()) {
+        const QDialog& widget = dialog->Dialog();
+        out << "Dialog: " << widget.windowTitle().toStdString() << "\n";
+        out << "Dialog size: " << widget.width() << "x" << widget.height() << "\n";
+        dialog->PrintState(out);
+    }
 }

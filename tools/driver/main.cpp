@@ -1,7 +1,8 @@
 // pelmora-driver: runs the real reader offscreen in this process on a given settings store,
 // plays a list of steps on it (commands, keys, taps, scroll-bar requests, resizes), writes a
-// picture of the whole window and prints the state that matters, then ends the reader through
-// Exit, which saves the settings as a real run does. Message boxes are printed, not shown.
+// picture of the whole window (with any dialog still open drawn over it) and prints the state that
+// matters, then closes any open dialog and ends the reader through Exit, which saves the settings
+// as a real run does. Message boxes are printed, not shown, and answered as the steps say.
 //
 //   pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] [STEP...]
 //
@@ -9,10 +10,11 @@
 // 3 when a step cannot be played or the picture cannot be written.
 
 #include <QApplication>
-#include <QPixmap>
+#include <QImage>
 #include <QTimer>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "driver_player.h"
 #include "driver_script.h"
 #include "driver_state.h"
+#include "platform/modal_dialogs.h"
 #include "platform/reader_session.h"
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
@@ -88,29 +91,38 @@ int main(int argc, char** argv) {
     SetCurrentSettingsStore(OpenSqliteSettingsStore(options.store));
     ReaderSession session(QtWindowServicesOptions{.clientSize = {options.width, options.height}});
     // After the session, which installs the Qt boxes: a modal box would wait for ever offscreen.
-    const DriverMessageBox boxes(std::cout);
+    DriverMessageBox boxes(std::cout);
 
     int failure = 0;
+    // Ends the reader as the user would, through Exit, once every dialog has closed: the reader
+    // saves its settings and quits.
+    std::function<void()> exitWhenDialogsClosed = [&] {
+        if (!RunningModalDialogs().empty()) {
+            QTimer::singleShot(0, exitWhenDialogsClosed);
+            return;
+        }
+        DriverStep exit;
+        exit.code = kCmdExit;
+        exit.text = "exit";
+        MainWindow* window = session.Services().Window();
+        if (window && !PlayDriverStep(session, boxes, exit)) window->close();
+    };
     const int exitCode = session.Run([&] {
-        // Runs inside the event loop, as a user's input would arrive.
-        QTimer::singleShot(0, [&] {
-            std::string error;
-            if (!PlayDriverSteps(session, options.steps, &error)) {
+        // The steps play inside the event loop, as a user's input would arrive.
+        PlayDriverSteps(session, boxes, options.steps, [&](const std::string& error) {
+            if (!error.empty()) {
                 std::cerr << "pelmora-driver: " << error << "\n";
                 failure = 3;
             }
-            MainWindow* window = session.Services().Window();
             if (!options.png.empty() &&
-                (!window || !window->grab().save(QString::fromStdString(options.png)))) {
+                !GrabReaderWindows(session).save(QString::fromStdString(options.png))) {
                 std::cerr << "pelmora-driver: cannot write " << options.png << "\n";
                 failure = 3;
             }
             PrintReaderState(session, std::cout);
             std::cout.flush();
-            // End as the user would, through Exit: the reader saves its settings and quits.
-            const std::vector<DriverStep> exit{DriverStep{.code = kCmdExit, .text = "exit"}};
-            if (session.Services().Window() && !PlayDriverSteps(session, exit, &error))
-                session.Services().Window()->close();
+            CancelOpenDialogs();
+            QTimer::singleShot(0, exitWhenDialogsClosed);
         });
     });
     return failure != 0 ? failure : exitCode;
