@@ -15,7 +15,8 @@
 
 MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
     : events_(events),
-      surface_(std::make_unique<QtDrawSurface>(clientSize.width(), clientSize.height())),
+      surface_(std::make_unique<QtDrawSurface>(clientSize.width(), clientSize.height(),
+                                               ScreenDpiY(), devicePixelRatioF())),
       scrollBars_(std::make_unique<MainWindowScrollBars>(this, events)) {
     setWindowTitle(QString::fromUtf8(kMainWindowTitle));
     setWindowIcon(QIcon(QStringLiteral(":/pelmora/pelmora.png")));
@@ -23,7 +24,27 @@ MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(clientSize);
-    surface_->SetChangedCallback([this] { update(); });
+    // The first change after a copy to the screen schedules the next copy, of only what changed,
+    // once the drawing at hand is over.
+    surface_->SetChangedCallback([this] {
+        if (showPosted_) return;
+        showPosted_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { ShowChanges(); }, Qt::QueuedConnection);
+    });
+}
+
+void MainWindow::ShowChanges() {
+    showPosted_ = false;
+    const QRect changed = surface_->TakeChangedRect();
+    if (!changed.isEmpty()) update(changed);
+}
+
+bool MainWindow::MatchScreenRatio() {
+    const qreal ratio = devicePixelRatioF();
+    if (qFuzzyCompare(ratio, surface_->DevicePixelRatio())) return false;
+    surface_->Resize(width(), height(), ratio);
+    return true;
 }
 
 MainWindow::~MainWindow() = default;
@@ -52,12 +73,15 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     paintedForResize_ = false;
     QPainter painter(this);
     const QRect area = event->rect();
-    painter.drawImage(area, surface_->Image(), area);
+    const qreal ratio = surface_->DevicePixelRatio();
+    painter.drawImage(
+        QRectF(area), surface_->Image(),
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    surface_->Resize(width(), height());
+    surface_->Resize(width(), height(), devicePixelRatioF());
     if (strip_) strip_->setGeometry(0, 0, width(), strip_->StripHeight());
     events_.OnSize(width(), height());
     events_.OnPaint();
@@ -68,6 +92,10 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!watchingExpose_ && windowHandle()) {
         windowHandle()->installEventFilter(this);
+        // On a screen with another pixel ratio the picture is made again at that ratio.
+        connect(windowHandle(), &QWindow::screenChanged, this, [this] {
+            if (MatchScreenRatio()) events_.OnPaint();
+        });
         watchingExpose_ = true;
     }
 }
@@ -77,7 +105,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // the handheld's paint message would have it do, unless a resize has just done so.
     if (watched == windowHandle() && event->type() == QEvent::Expose &&
         windowHandle()->isExposed()) {
-        if (!paintedForResize_) events_.OnPaint();
+        if (MatchScreenRatio() || !paintedForResize_) events_.OnPaint();
         paintedForResize_ = false;
     }
     return QWidget::eventFilter(watched, event);

@@ -1,7 +1,8 @@
 #pragma once
 // The reader's main window. It owns a backing image the size of its client area, which the
 // application draws on at any time through the drawing surface; the paint event only copies the
-// image to the screen. A resize or an expose first has the application paint into the image.
+// image to the screen, and only the part that changed. A resize or an expose first has the
+// application paint into the image. The image is made at the screen's device pixel ratio.
 // Keys, taps, commands and scroll-bar actions go to the events receiver as the handheld's codes.
 
 #include <QPointer>
@@ -40,10 +41,14 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ShowChanges();
+    bool MatchScreenRatio();  // true when the picture had to be made at a new ratio
+
     MainWindowEvents& events_;
     std::unique_ptr<QtDrawSurface> surface_;
     std::unique_ptr<MainWindowScrollBars> scrollBars_;
     QPointer<CommandStrip> strip_;
     bool watchingExpose_ = false;
     bool paintedForResize_ = false;  // the image is fresh; the expose that follows need not paint
+    bool showPosted_ = false;        // a copy of the changes to the screen is on its way
 };

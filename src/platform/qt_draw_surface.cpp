@@ -3,10 +3,15 @@
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTextLayout>
+#include <QVarLengthArray>
+#include <QtMath>
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,13 +49,38 @@ QString FaceNameOf(const char16_t (&faceName)[kFaceNameUnits]) {
 
 }  // namespace
 
-// A created font with its metrics and the advances measured so far.
+// What one unit turns into in a font: the glyphs Qt's own text drawing would give it, with their
+// raw fonts (the face or a fallback) and offsets from the pen position, shaped once.
+struct QtDrawSurface::Shape {
+    struct Part {
+        const QRawFont* raw = nullptr;
+        quint32 glyph = 0;
+        QPointF offset;  // from the pen position on the baseline
+    };
+    bool blank = true;  // draws nothing: a control character or a space
+    bool mark = false;  // a combining point: centred over its letter and never clipped
+    QRectF markInk;     // the point's ink box, by which it is centred
+    QRectF ink;         // every part's ink, from the pen position
+    QVarLengthArray<Part, 2> parts;
+    // The device pixels the glyphs really paint with the pen on a whole device pixel, relative to
+    // it; measured only when the ink box alone cannot show that a clip would cut nothing.
+    std::optional<QRect> painted;
+};
+
+// A created font with its metrics, and the advance and glyphs of each unit met so far.
 struct QtDrawSurface::Font {
     QFont font;
     QFontMetrics metrics;
     bool rawPositions;  // a symbol-encoded face that carries its own glyphs on 8-bit positions
     bool hebrew;        // the face has Hebrew letters
-    std::unordered_map<char16_t, std::int32_t> advances;
+
+    struct Entry {
+        std::int32_t advance = -1;  // -1: not measured yet
+        bool shaped = false;
+        Shape shape;
+    };
+    std::unordered_map<char16_t, Entry> entries;
+    std::vector<std::unique_ptr<QRawFont>> rawFonts;  // each raw font once, at a fixed address
 
     Font(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device) {
         const auto systems = QFontDatabase::writingSystems(QFontInfo(f).family());
@@ -66,13 +96,61 @@ struct QtDrawSurface::Font {
     }
 
     std::int32_t Advance(char16_t unit) {
-        auto it = advances.find(unit);
-        if (it != advances.end()) return it->second;
-        const char16_t shown = Shown(unit);
-        const std::int32_t advance =
-            (shown < 32 || IsMark(shown)) ? 0 : metrics.horizontalAdvance(QChar(shown));
-        advances.emplace(unit, advance);
-        return advance;
+        Entry& entry = entries[unit];
+        if (entry.advance < 0) {
+            const char16_t shown = Shown(unit);
+            entry.advance =
+                (shown < 32 || IsMark(shown)) ? 0 : metrics.horizontalAdvance(QChar(shown));
+        }
+        return entry.advance;
+    }
+
+    const Shape& ShapeOf(char16_t unit, const QPaintDevice* device) {
+        Entry& entry = entries[unit];
+        if (!entry.shaped) {
+            entry.shaped = true;
+            MakeShape(Shown(unit), device, &entry.shape);
+        }
+        return entry.shape;
+    }
+
+    const QRawFont* Interned(const QRawFont& raw) {
+        for (const auto& known : rawFonts) {
+            if (*known == raw) return known.get();
+        }
+        rawFonts.push_back(std::make_unique<QRawFont>(raw));
+        return rawFonts.back().get();
+    }
+
+    // Lays the one character out as the painter's text drawing does (left to right, from the pen
+    // position) and keeps the glyphs that come out.
+    void MakeShape(char16_t shown, const QPaintDevice* device, Shape* shape) {
+        if (shown < 32 || shown == u' ') return;
+        shape->blank = false;
+        shape->mark = IsMark(shown);
+        if (shape->mark) shape->markInk = metrics.boundingRect(QChar{shown});
+        QTextLayout layout(QString(QChar{shown}), font, const_cast<QPaintDevice*>(device));
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const qreal baseline = line.ascent();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QRawFont* raw = Interned(run.rawFont());
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QPointF offset = positions[i] - QPointF(0, baseline);
+                shape->parts.push_back(Shape::Part{raw, glyphs[i], offset});
+                shape->ink |= raw->boundingRect(glyphs[i]).translated(offset);
+            }
+        }
     }
 };
 
@@ -91,35 +169,80 @@ QFont QFontFromRequest(const FontRequest& request, std::int32_t dpi) {
     return font;
 }
 
-QtDrawSurface::QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi)
-    : image_(std::max(1, width), std::max(1, height), QImage::Format_RGB32), dpi_(dpi) {
-    const int dotsPerMetre = qRound(dpi * 10000.0 / 254.0);
-    image_.setDotsPerMeterX(dotsPerMetre);
-    image_.setDotsPerMeterY(dotsPerMetre);
-    image_.fill(Qt::white);
+QtDrawSurface::QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi,
+                             qreal devicePixelRatio)
+    : dpi_(dpi) {
+    Resize(width, height, devicePixelRatio);
     FontRequest defaultRequest{};
     defaultRequest.weight = kFontWeightNormal;
     fonts_[kDefaultFontId] =
         std::make_unique<Font>(QFontFromRequest(defaultRequest, dpi_), &image_);
 }
 
-QtDrawSurface::~QtDrawSurface() = default;
-
-void QtDrawSurface::Resize(std::int32_t width, std::int32_t height) {
-    QImage resized(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
-    resized.setDotsPerMeterX(image_.dotsPerMeterX());
-    resized.setDotsPerMeterY(image_.dotsPerMeterY());
-    resized.fill(Qt::white);
-    {
-        QPainter painter(&resized);
-        painter.drawImage(0, 0, image_);
-    }
-    image_ = std::move(resized);
-    Changed();
+QtDrawSurface::~QtDrawSurface() {
+    EndDrawing();
 }
 
-void QtDrawSurface::Changed() {
-    if (changed_) changed_();
+void QtDrawSurface::Resize(std::int32_t width, std::int32_t height) {
+    Resize(width, height, ratio_);
+}
+
+void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal devicePixelRatio) {
+    EndDrawing();
+    ratio_ = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const int logicalWidth = std::max(1, width);
+    const int logicalHeight = std::max(1, height);
+    // Nothing of the old picture is kept: the caller draws the whole client area again, and a
+    // copy would leave stale text where the new layout draws nothing (the gutters).
+    image_ =
+        QImage(qCeil(logicalWidth * ratio_), qCeil(logicalHeight * ratio_), QImage::Format_RGB32);
+    const int dotsPerMetre = qRound(dpi_ * 10000.0 / 254.0);
+    image_.setDotsPerMeterX(dotsPerMetre);
+    image_.setDotsPerMeterY(dotsPerMetre);
+    image_.setDevicePixelRatio(ratio_);
+    image_.fill(Qt::white);
+    Touched(QRect(0, 0, logicalWidth, logicalHeight));
+}
+
+const QImage& QtDrawSurface::Image() const {
+    EndDrawing();
+    return image_;
+}
+
+QRect QtDrawSurface::TakeChangedRect() {
+    EndDrawing();
+    return std::exchange(changedRect_, QRect());
+}
+
+QPainter& QtDrawSurface::Painter() {
+    if (!painter_.isActive()) painter_.begin(&image_);
+    return painter_;
+}
+
+void QtDrawSurface::FlushGlyphs() const {
+    if (pendingGlyphs_.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(*pendingFont_);
+    run.setGlyphIndexes(pendingGlyphs_);
+    run.setPositions(pendingPositions_);
+    painter_.setPen(pendingColour_);
+    painter_.drawGlyphRun(QPointF(), run);
+    pendingGlyphs_.clear();
+    pendingPositions_.clear();
+}
+
+void QtDrawSurface::EndDrawing() const {
+    FlushGlyphs();
+    if (painter_.isActive()) painter_.end();
+}
+
+void QtDrawSurface::Touched(const QRect& rect) {
+    const QRect logical(0, 0, qFloor(image_.width() / ratio_), qFloor(image_.height() / ratio_));
+    const QRect touched = rect & logical;
+    if (touched.isEmpty()) return;
+    const bool first = changedRect_.isEmpty();
+    changedRect_ |= touched;
+    if (first && changed_) changed_();
 }
 
 QtDrawSurface::Font& QtDrawSurface::Selected() {
@@ -203,26 +326,29 @@ TextExtent QtDrawSurface::GetTextExtentExPoint(const char16_t* text, std::int32_
 // before it when none follows.
 void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                               std::int32_t count, const QRect* clip) {
-    std::vector<std::int32_t> left(std::size_t(count) + 1, x);
+    QVarLengthArray<std::int32_t, 64> left(count + 1);
+    left[0] = x;
     for (std::int32_t i = 0; i < count; ++i) left[i + 1] = left[i] + font.Advance(text[i]);
     const std::int32_t width = left[count] - x;
 
-    QPainter painter(&image_);
-    if (clip) painter.setClipRect(*clip);
     if (objects_.bkMode == BkMode::Opaque && width > 0) {
-        painter.fillRect(QRect(x, top, width, font.metrics.height()), ToQColor(objects_.bkColour));
+        QRect cell(x, top, width, font.metrics.height());
+        if (clip) cell &= *clip;
+        if (!cell.isEmpty()) {
+            FlushGlyphs();
+            Painter().fillRect(cell, ToQColor(objects_.bkColour));
+            Touched(cell);
+        }
     }
-    painter.setFont(font.font);
-    painter.setPen(ToQColor(objects_.textColour));
+    const QColor colour = ToQColor(objects_.textColour);
     const int baseline = top + font.metrics.ascent();
 
-    auto isPoint = [&](std::int32_t i) { return IsMark(font.Shown(text[i])); };
+    auto isPoint = [&](std::int32_t i) { return font.ShapeOf(text[i], &image_).mark; };
     for (std::int32_t i = 0; i < count; ++i) {
-        const char16_t shown = font.Shown(text[i]);
-        if (shown < 32 || shown == u' ') continue;
-        const QString glyph(QChar{shown});
-        if (!isPoint(i)) {
-            painter.drawText(QPointF(left[i], baseline), glyph);
+        const Shape& shape = font.ShapeOf(text[i], &image_);
+        if (shape.blank) continue;
+        if (!shape.mark) {
+            AddGlyphs(shape, QPointF(left[i], baseline), colour, clip);
             continue;
         }
         std::int32_t letter = i + 1;
@@ -233,8 +359,106 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         }
         const double centre =
             letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : double(left[i]);
-        const QRectF ink = font.metrics.boundingRect(QChar{shown});
-        painter.drawText(QPointF(centre - ink.center().x(), baseline), glyph);
+        AddGlyphs(shape, QPointF(centre - shape.markInk.center().x(), baseline), colour, nullptr);
+    }
+}
+
+// The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
+// once on a scratch image.
+QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
+    const QRect box = QRectF(shape.ink.x() * ratio_, shape.ink.y() * ratio_,
+                             shape.ink.width() * ratio_, shape.ink.height() * ratio_)
+                          .toAlignedRect()
+                          .adjusted(-4, -4, 4, 4);
+    QImage scratch(box.size(), QImage::Format_RGB32);
+    scratch.fill(Qt::white);
+    {
+        QPainter painter(&scratch);
+        painter.scale(ratio_, ratio_);
+        painter.translate(-box.x() / ratio_, -box.y() / ratio_);
+        painter.setPen(Qt::black);
+        for (const Shape::Part& part : shape.parts) {
+            QGlyphRun run;
+            run.setRawFont(*part.raw);
+            run.setGlyphIndexes({part.glyph});
+            run.setPositions({part.offset});
+            painter.drawGlyphRun(QPointF(), run);
+        }
+    }
+    QRect painted;
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) painted |= QRect(x, y, 1, 1);
+        }
+    }
+    return painted.translated(box.topLeft());
+}
+
+// Whether the shape at the pen position can paint outside the clip.
+bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& clip) {
+    // A pixel on every side for antialiasing: inside that, nothing can be cut.
+    if (clip.contains(shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect()))
+        return false;
+    const QPointF device = origin * ratio_;
+    const QPoint whole = device.toPoint();
+    // Glyphs placed between device pixels are drawn at another phase than the one measured.
+    const int slack = (device == QPointF(whole)) ? 0 : 1;
+    if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
+    const QRect painted = shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack);
+    const QRect deviceClip =
+        QRectF(clip.x() * ratio_, clip.y() * ratio_, clip.width() * ratio_, clip.height() * ratio_)
+            .toAlignedRect();
+    return !painted.isEmpty() && !deviceClip.contains(painted);
+}
+
+// Queues the shape's glyphs at the pen position, or draws them clipped at once when they would
+// paint outside the clip.
+void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour,
+                              const QRect* clip) {
+    // A pixel on every side for antialiasing and the glyph's sub-pixel placement.
+    const QRect ink = shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
+    if (clip && LeavesClip(shape, origin, *clip)) {
+        DrawClipped(shape, origin, colour, *clip);
+        Touched(ink & *clip);
+        return;
+    }
+    Painter();
+    for (const Shape::Part& part : shape.parts) {
+        if (part.raw != pendingFont_ || colour != pendingColour_) {
+            FlushGlyphs();
+            pendingFont_ = part.raw;
+            pendingColour_ = colour;
+        }
+        pendingGlyphs_.push_back(part.glyph);
+        pendingPositions_.push_back(origin + part.offset);
+    }
+    Touched(ink);
+}
+
+// Draws the shape through a view of only the clip's pixels, so the picture outside it cannot be
+// touched and Qt needs no clip of its own (which would cost a table over the whole image).
+void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor& colour,
+                                const QRect& clip) {
+    FlushGlyphs();
+    const QRect device =
+        QRectF(clip.x() * ratio_, clip.y() * ratio_, clip.width() * ratio_, clip.height() * ratio_)
+            .toAlignedRect() &
+        image_.rect();
+    if (device.isEmpty()) return;
+    uchar* bits =
+        image_.bits() + qsizetype(device.y()) * image_.bytesPerLine() + qsizetype(device.x()) * 4;
+    QImage view(bits, device.width(), device.height(), image_.bytesPerLine(), image_.format());
+    view.setDevicePixelRatio(ratio_);
+    QPainter painter(&view);
+    painter.translate(-device.x() / ratio_, -device.y() / ratio_);
+    painter.setPen(colour);
+    for (const Shape::Part& part : shape.parts) {
+        QGlyphRun run;
+        run.setRawFont(*part.raw);
+        run.setGlyphIndexes({part.glyph});
+        run.setPositions({origin + part.offset});
+        painter.drawGlyphRun(QPointF(), run);
     }
 }
 
@@ -249,18 +473,17 @@ std::int32_t QtDrawSurface::DrawText(const char16_t* text, std::int32_t count, c
     const QRect clip = ToQRect(rect);
     if (clip.isEmpty()) return height;
     DrawUnits(font, x, y, text, n, &clip);
-    Changed();
     return height;
 }
 
 void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                                const char16_t* text, std::int32_t count) {
     if (opaque && rect) {
-        QPainter painter(&image_);
-        painter.fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
+        FlushGlyphs();
+        Painter().fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
+        Touched(ToQRect(*rect));
     }
     DrawUnits(Selected(), x, y, text, LengthOf(text, count), nullptr);
-    Changed();
 }
 
 Colour QtDrawSurface::SetTextColor(Colour colour) {
@@ -278,9 +501,9 @@ BkMode QtDrawSurface::SetBkMode(BkMode mode) {
 void QtDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {
     const std::optional<Colour> colour = objects_.BrushColour(brush);
     if (!colour) return;
-    QPainter painter(&image_);
-    painter.fillRect(ToQRect(rect), ToQColor(*colour));
-    Changed();
+    FlushGlyphs();
+    Painter().fillRect(ToQRect(rect), ToQColor(*colour));
+    Touched(ToQRect(rect));
 }
 
 void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -290,7 +513,8 @@ void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     if (width <= 0 || height <= 0) return;
     const std::optional<Colour> pen = objects_.PenColour(objects_.pen);
     const std::optional<Colour> brush = objects_.BrushColour(objects_.brush);
-    QPainter painter(&image_);
+    FlushGlyphs();
+    QPainter& painter = Painter();
     if (brush) {
         const QRect inside =
             pen ? QRect(left + 1, top + 1, width - 2, height - 2) : QRect(left, top, width, height);
@@ -303,7 +527,7 @@ void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
         painter.fillRect(QRect(left, top, 1, height), c);
         painter.fillRect(QRect(right - 1, top, 1, height), c);
     }
-    Changed();
+    Touched(QRect(left, top, width, height));
 }
 
 void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
@@ -318,9 +542,9 @@ void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
             picture.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }
-    QPainter painter(&image_);
-    painter.drawImage(x, y, picture);
-    Changed();
+    FlushGlyphs();
+    Painter().drawImage(x, y, picture);
+    Touched(QRect(x, y, bitmap.width, bitmap.height));
 }
 
 std::int32_t QtDrawSurface::GetDeviceCaps(DeviceCap) {

@@ -3,19 +3,32 @@
 // window's client area; the window's paint event only copies that image to the screen. This keeps
 // the handheld's immediate drawing model (draw at any time, what is drawn stays until drawn over).
 //
+// The image is made at a device pixel ratio (the screen's) and drawn in logical coordinates, so
+// text is sharp on HiDPI screens while every position and font size stays in logical pixels.
+//
 // Text is drawn character by character at the positions the measuring gives, so Qt neither
 // reorders nor shapes the runs the book logic has already put in visual order. Combining points
-// have no advance and are centred over the letter they belong to.
+// have no advance and are centred over the letter they belong to; they are never clipped.
+//
+// Drawing is batched: one painter serves every operation until the picture is wanted (Image(),
+// TakeChangedRect()), each font keeps a table of the glyphs its characters turn into, and glyphs
+// that share font and colour go to Qt as one glyph run. A glyph is clipped only where its ink can
+// leave its box, by painting through a view of just that box.
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
+#include <QPointF>
+#include <QRawFont>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "textpane/draw_surface.h"
 #include "textpane/surface_objects.h"
@@ -29,16 +42,26 @@ std::int32_t ScreenDpiY();
 
 class QtDrawSurface : public DrawSurface {
   public:
-    QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi = ScreenDpiY());
+    QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi = ScreenDpiY(),
+                  qreal devicePixelRatio = 1.0);
     ~QtDrawSurface() override;
 
-    // A new backing image of that size; what fits of the old picture is kept, the rest is white.
+    // A new white backing image of that logical size (and ratio): the caller draws it all again.
     void Resize(std::int32_t width, std::int32_t height);
-    const QImage& Image() const { return image_; }
-    bool SaveImage(const QString& path) const { return image_.save(path); }
+    void Resize(std::int32_t width, std::int32_t height, qreal devicePixelRatio);
+    qreal DevicePixelRatio() const { return ratio_; }
 
-    // Called after every operation that changed the image, so the window can schedule a repaint.
+    // The picture with every drawing so far in it (the painter is ended first).
+    const QImage& Image() const;
+    bool SaveImage(const QString& path) const { return Image().save(path); }
+
+    // Called when the image first changes after the last TakeChangedRect, so the window can
+    // schedule a copy of what changed to the screen.
     void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+
+    // Ends the drawing at hand and returns the logical rectangle it changed (empty when nothing
+    // changed since the last call), forgetting it.
+    QRect TakeChangedRect();
 
     // The Qt font behind a handle of this surface (the default font for an unknown handle), for
     // widgets that show text in the user's font.
@@ -76,15 +99,33 @@ class QtDrawSurface : public DrawSurface {
 
   private:
     struct Font;
+    struct Shape;
 
     Font& Selected();
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    std::int32_t count, const QRect* clip);
-    void Changed();
+    QRect PaintedPixels(const Shape& shape) const;
+    bool LeavesClip(const Shape& shape, QPointF origin, const QRect& clip);
+    void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);
+    void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
+    QPainter& Painter();
+    void FlushGlyphs() const;
+    void EndDrawing() const;
+    void Touched(const QRect& rect);
 
     QImage image_;
+    qreal ratio_ = 1.0;
     std::int32_t dpi_;
     std::function<void()> changed_;
+    QRect changedRect_;
+
+    // The drawing at hand: the painter and the glyphs not yet handed to it. Mutable, because
+    // handing out the picture ends the drawing.
+    mutable QPainter painter_;
+    mutable const QRawFont* pendingFont_ = nullptr;
+    mutable QColor pendingColour_;
+    mutable QList<quint32> pendingGlyphs_;
+    mutable QList<QPointF> pendingPositions_;
 
     SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the default font under its stock id
