@@ -201,7 +201,9 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     image_.setDotsPerMeterY(dotsPerMetre);
     image_.setDevicePixelRatio(ratio_);
     image_.fill(Qt::white);
-    Touched(QRect(0, 0, logicalWidth, logicalHeight));
+    const bool known = !changedRect_.isEmpty();
+    changedRect_ = QRect(0, 0, logicalWidth, logicalHeight);
+    if (!known && changed_) changed_();
 }
 
 const QImage& QtDrawSurface::Image() const {

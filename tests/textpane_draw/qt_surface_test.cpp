@@ -218,6 +218,109 @@ TEST_F(QtSurfaceTest, PointsStandOverTheirLetters) {
     EXPECT_NEAR(ink.center().x(), 40.0, 1.5);
 }
 
+// A point drawn in its letter's box (the holam in its three-pixel box) shows whole, as in a box
+// far larger than its ink, at every size the font chooser offers.
+TEST_F(QtSurfaceTest, PointsShowWholeAtEverySize) {
+    const char16_t* faces[] = {kHebrewFace, u"David CLM", u"Ezra SIL"};
+    // Below the letter, above it (holam, Unicode and layout 128), and the dagesh inside it.
+    const char16_t points[] = {u'\u05B4', u'\u05B8',      u'\u05BB',
+                               u'\u05B9', char16_t(0xC9), u'\u05BC'};
+    for (const char16_t* face : faces) {
+        for (std::int32_t size : {10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 32, 52, 72}) {
+            QtDrawSurface tight(160, 200, 96);
+            QtDrawSurface roomy(160, 200, 96);
+            tight.SelectObject(tight.CreateFontIndirect(Request(face, size)));
+            roomy.SelectObject(roomy.CreateFontIndirect(Request(face, size)));
+            const std::int32_t height = tight.GetTextMetrics().tmHeight;
+            for (char16_t point : points) {
+                SCOPED_TRACE(testing::Message()
+                             << "size " << size << " point " << std::hex << int(point));
+                const bool holam = point == u'\u05B9' || point == char16_t(0xC9);
+                const std::int32_t width = holam ? 3 : size / 2;
+                tight.FillRect(Rect{0, 0, 160, 200}, tight.GetStockObject(StockBrush::White));
+                roomy.FillRect(Rect{0, 0, 160, 200}, roomy.GetStockObject(StockBrush::White));
+                const Rect box{60, 60, 60 + width, 60 + height};
+                tight.DrawText(&point, 1, box);
+                // Same centre, 50 pixels more on every side.
+                roomy.DrawText(&point, 1,
+                               Rect{box.left - 50, box.top - 50, box.right + 50, box.bottom + 50});
+                ASSERT_FALSE(InkBounds(roomy.Image()).isEmpty());
+                EXPECT_TRUE(tight.Image() == roomy.Image());
+            }
+        }
+    }
+}
+
+// A letter is still cut at its box: only points may leave it.
+TEST_F(QtSurfaceTest, LettersAreClippedToTheirBox) {
+    HebrewSurface s(40, 120, 80);
+    const Rect box{40, 20, 52, 34};  // narrower and lower than the letter
+    s.surface.SetBkMode(BkMode::Transparent);
+    s.surface.DrawText(u"\u05E9", 1, box);
+    const QRect ink = InkBounds(s.surface.Image());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_TRUE(QRect(40, 20, 12, 14).contains(ink));
+}
+
+// The surface tells the rectangle it changed once per showing: the window copies only that.
+TEST_F(QtSurfaceTest, ReportsTheRectangleItChanged) {
+    HebrewSurface s(20, 200, 100);
+    (void)s.surface.TakeChangedRect();  // the new image itself
+    int calls = 0;
+    s.surface.SetChangedCallback([&] { ++calls; });
+    s.surface.FillRect(Rect{10, 10, 30, 20}, s.surface.GetStockObject(StockBrush::Black));
+    s.surface.SetBkMode(BkMode::Transparent);
+    s.surface.DrawText(u"\u05D0", 1, Rect{100, 40, 140, 80});
+    EXPECT_EQ(calls, 1);
+    const QRect changed = s.surface.TakeChangedRect();
+    EXPECT_TRUE(changed.contains(QRect(10, 10, 20, 10)));
+    EXPECT_TRUE(changed.contains(InkBounds(s.surface.Image())));
+    EXPECT_TRUE(QRect(10, 10, 130, 70).contains(changed));
+    EXPECT_TRUE(s.surface.TakeChangedRect().isEmpty());
+    s.surface.FillRect(Rect{0, 90, 5, 95}, s.surface.GetStockObject(StockBrush::Black));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(s.surface.TakeChangedRect(), QRect(0, 90, 5, 5));
+}
+
+// A resize gives a white picture: the caller draws it all again, and nothing of the old one may
+// stay where the new layout draws nothing.
+TEST_F(QtSurfaceTest, ResizeStartsFromWhite) {
+    for (QSize size : {QSize(100, 60), QSize(200, 120), QSize(40, 30)}) {
+        HebrewSurface s(20, 100, 60);
+        s.surface.FillRect(Rect{0, 0, 100, 60}, s.surface.GetStockObject(StockBrush::Black));
+        s.surface.Resize(size.width(), size.height());
+        EXPECT_EQ(s.surface.Image().size(), size);
+        EXPECT_TRUE(InkBounds(s.surface.Image()).isEmpty()) << size.width();
+        EXPECT_EQ(s.surface.TakeChangedRect(), QRect(QPoint(0, 0), size));
+    }
+}
+
+// At device pixel ratio 2 the picture has twice the pixels each way while every measure stays
+// logical, and text is drawn at the finer grain rather than enlarged.
+TEST_F(QtSurfaceTest, DevicePixelRatioKeepsLogicalMeasures) {
+    QtDrawSurface single(100, 60, 96, 1.0);
+    QtDrawSurface twice(100, 60, 96, 2.0);
+    EXPECT_EQ(twice.Image().size(), QSize(200, 120));
+    const std::u16string text = u"\u05E9\u05B8\u05DC\u05D5\u05DD";
+    for (QtDrawSurface* surface : {&single, &twice}) {
+        surface->SelectObject(surface->CreateFontIndirect(Request(kHebrewFace, 20)));
+        surface->SetBkMode(BkMode::Transparent);
+        surface->DrawText(text.data(), 5, Rect{0, 0, 100, 60});
+        surface->FillRect(Rect{10, 50, 20, 55}, surface->GetStockObject(StockBrush::Black));
+    }
+    EXPECT_EQ(single.GetTextExtentExPoint(text.data(), 5, 60).width,
+              twice.GetTextExtentExPoint(text.data(), 5, 60).width);
+    EXPECT_EQ(single.GetTextMetrics().tmHeight, twice.GetTextMetrics().tmHeight);
+    EXPECT_EQ(BoundsOf(twice.Image(), qRgb(0, 0, 0), true).bottom(), 2 * 55 - 1);
+    const QRect small = InkBounds(single.Image().copy(0, 0, 100, 45));
+    const QRect large = InkBounds(twice.Image().copy(0, 0, 200, 90));
+    EXPECT_NEAR(large.width(), 2 * small.width(), 3);
+    EXPECT_NEAR(large.height(), 2 * small.height(), 3);
+    // Not the small picture doubled: that would repeat every column in pairs.
+    const QImage doubled = single.Image().scaled(200, 120);
+    EXPECT_FALSE(doubled == twice.Image().copy().convertToFormat(doubled.format()));
+}
+
 TEST_F(QtSurfaceTest, ExtTextOutFillsOnlyWhatItIsAskedTo) {
     HebrewSurface s(20);
     s.surface.SetBkColor(0x00FFFF);
