@@ -281,6 +281,7 @@ PenHandle QtDrawSurface::GetStockObject(StockPen which) {
 
 bool QtDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
+    FlushGlyphs();  // queued glyphs may use the font's raw fonts
     return fonts_.erase(font.id) == 1;
 }
 
