@@ -3,6 +3,8 @@
 #include "app/event_codes.h"
 #include "app/startup.h"
 #include "index/bookmarks.h"
+#include "platform/search_dialog.h"
+#include "search/search_next.h"
 
 ReaderSession::ReaderSession(QtWindowServicesOptions options)
     : app_(std::make_unique<AppState>()),
@@ -11,6 +13,10 @@ ReaderSession::ReaderSession(QtWindowServicesOptions options)
       boxes_([this] { return static_cast<QWidget*>(services_.Window()); }) {
     InstallBookmarkHooks(app_->Hooks);
     SetMessageBoxService(&boxes_);
+    InstallSearchHooks(*app_);
+    services_.RegisterDialog(kDialogSearch, [this](QWidget* owner, std::int32_t, PaneSettings*) {
+        return RunSearchDialog(*app_, owner);
+    });
 }
 
 ReaderSession::~ReaderSession() {

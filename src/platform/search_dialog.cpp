@@ -1,0 +1,248 @@
+#include "platform/search_dialog.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstring>
+
+#include "core/message_box.h"
+#include "platform/hebrew_fallback.h"
+#include "platform/qt_draw_surface.h"
+#include "search/search_next.h"
+#include "textpane/display_text.h"
+
+namespace {
+
+constexpr char kCaption[] = "Kelvane (Orlimet)";
+constexpr int kDialogFontPoints = 8;
+// Dialog units.
+constexpr int kDialogWidth = 126;
+constexpr int kDialogHeight = 131;
+constexpr int kMargin = 7;
+constexpr int kLabelTop = 7;
+constexpr int kLabelWidth = 112;
+constexpr int kLabelHeight = 8;
+constexpr int kBoxTop = 21;
+constexpr int kBoxWidth = 112;
+constexpr int kBoxHeight = 43;
+
+constexpr char16_t kAlef = 0x05D0;
+
+QString ToQString(const std::u16string& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string FromQString(const QString& s) {
+    return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()),
+                          static_cast<std::size_t>(s.size()));
+}
+
+// The display-order view of a text box that holds reading order: display position d is the
+// box's position n - d, and the unit a key gives is shown as its Hebrew letter.
+class ReadingOrderBox : public SearchTextBox {
+  public:
+    ReadingOrderBox(QLineEdit* edit, std::int32_t layout) : edit_(edit), layout_(layout) {}
+
+    void ReplaceSelection(char16_t unit) override {
+        int start = 0;
+        int end = 0;
+        Selection(&start, &end);
+        const int before = Length();
+        edit_->insert(QString(QChar(BoxUnitFromLayout(unit, layout_))));
+        if (Length() != before - (end - start) + 1) return;  // the box is full
+        // Behind the new unit in display order is in front of it in the box.
+        edit_->setCursorPosition(start);
+    }
+    std::int32_t SelectionStart() override {
+        int start = 0;
+        int end = 0;
+        Selection(&start, &end);
+        return Length() - end;
+    }
+    void SetSelection(std::int32_t start, std::int32_t end) override {
+        const int n = Length();
+        if (start == end)
+            edit_->setCursorPosition(n - start);
+        else
+            edit_->setSelection(n - end, end - start);
+    }
+
+  private:
+    int Length() const { return static_cast<int>(edit_->text().size()); }
+    void Selection(int* start, int* end) const {
+        if (edit_->hasSelectedText()) {
+            *start = static_cast<int>(edit_->selectionStart());
+            *end = *start + static_cast<int>(edit_->selectedText().size());
+        } else {
+            *start = *end = edit_->cursorPosition();
+        }
+    }
+    QLineEdit* edit_;
+    std::int32_t layout_;
+};
+
+// SearchString as the box shows it: Hebrew letters in reading order.
+QString BoxTextOf(const AppState& app) {
+    const std::int32_t layout = app.PaneSettings.FontAsciiBase;
+    std::int32_t n = 0;
+    while (n < kSearchStringCapacity && app.SearchString[n] != 0) ++n;
+    std::int32_t extra = 0;
+    const Owned<char16_t> units =
+        ToDisplayText(app.SearchString, n, &extra, DisplayOptions{layout, false});
+    if (!units) return {};
+    std::u16string shown;
+    for (const char16_t* u = units.get(); *u != 0; ++u) {
+        char16_t unit = BoxUnitFromLayout(*u, layout);
+        if (unit == *u && layout != kLayoutUnicode && unit >= 128) {
+            if (const char16_t hebrew = HebrewForFontPosition(unit)) unit = hebrew;
+        }
+        shown += unit;
+    }
+    return ToQString(ReadingToDisplayOrder(shown));
+}
+
+int Px(int units, int baseUnit, int divisor) {
+    return units * baseUnit / divisor;
+}
+
+}  // namespace
+
+DialogBaseUnits BaseUnitsOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return DialogBaseUnits{(letters + 26) / 52, metrics.height()};
+}
+
+KeyboardPicture::KeyboardPicture(QWidget* parent) : QWidget(parent) {
+    setFixedSize(kKeyboardWidth, kKeyboardHeight);
+}
+
+QImage KeyboardPicture::Draw() {
+    QImage image(kKeyboardWidth, kKeyboardHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 1));
+    for (int c = 0; c <= kKeyColumns; ++c) {
+        const int x = c * kKeyWidth;
+        painter.drawLine(x, 0, x, kKeyRows * kKeyHeight);
+    }
+    for (int r = 0; r <= kKeyRows; ++r) {
+        const int y = r * kKeyHeight;
+        painter.drawLine(0, y, kKeyColumns * kKeyWidth, y);
+    }
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.drawRoundedRect(QRectF(kSpaceBarLeft + 0.5, kSpaceBarTop + 0.5,
+                                   kSpaceBarRight - kSpaceBarLeft, kSpaceBarBottom - kSpaceBarTop),
+                            5, 5);
+    QFont font = QApplication::font();
+    font.setPixelSize(15);
+    painter.setFont(font);
+    for (int r = 0; r < kKeyRows; ++r) {
+        for (int c = 0; c < kKeyColumns; ++c) {
+            const int position = kKeyColumns * r + kKeyColumns - c;
+            const QChar letter(kAlef + std::uint8_t(kKeyOrder[position - 1]) - 97);
+            painter.drawText(
+                QRect(c * kKeyWidth + 1, r * kKeyHeight + 1, kKeyWidth - 1, kKeyHeight - 1),
+                Qt::AlignCenter, QString(letter));
+        }
+    }
+    return image;
+}
+
+void KeyboardPicture::paintEvent(QPaintEvent*) {
+    static const QImage picture = Draw();
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+}
+
+void KeyboardPicture::mousePressEvent(QMouseEvent* event) {
+    // The dialog takes the tap in its own client coordinates, as the handheld's dialog does.
+    if (auto* dialog = dynamic_cast<SearchDialog*>(parentWidget())) {
+        const QPoint at = mapTo(dialog, event->position().toPoint());
+        dialog->Tap(at.x(), at.y());
+    }
+}
+
+SearchDialog::SearchDialog(AppState& app, QWidget* owner) : QDialog(owner), app_(app) {
+    setWindowTitle(QString::fromLatin1(kCaption));
+    QFont dialogFont = QApplication::font();
+    dialogFont.setPointSize(kDialogFontPoints);
+    setFont(dialogFont);
+    units_ = BaseUnitsOf(dialogFont);
+    const int h = units_.horizontal;
+    const int v = units_.vertical;
+
+    label_ = new QLabel(QStringLiteral("Search"), this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setGeometry(Px(kMargin, h, 4), Px(kLabelTop, v, 8), Px(kLabelWidth, h, 4),
+                        Px(kLabelHeight, v, 8));
+
+    box_ = new QLineEdit(this);
+    box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box_->setMaxLength(kSearchBoxLimit);
+    // The display font: the upper pane's face and size, as the panes show the book.
+    const PaneSettings& settings = app.TopPane ? app.TopPane->settings : app.PaneSettings;
+    FontRequest request{};
+    std::memcpy(request.faceName, settings.faceName, sizeof(request.faceName));
+    request.height = settings.fontSize;
+    request.weight = kFontWeightNormal;
+    box_->setFont(QFontFromRequest(request, ScreenDpiY()));
+    box_->setGeometry(Px(kMargin, h, 4), Px(kBoxTop, v, 8), Px(kBoxWidth, h, 4),
+                      Px(kBoxHeight, v, 8));
+    box_->setText(BoxTextOf(app));
+    boxView_ = std::make_unique<ReadingOrderBox>(box_, app.PaneSettings.FontAsciiBase);
+
+    keyboard_ = new KeyboardPicture(this);
+    keyboard_->move(KeyboardLeft(units_), KeyboardTop(units_));
+
+    // The handheld has OK in the caption bar; here OK and Cancel stand under the dialog's units.
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &SearchDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &SearchDialog::reject);
+    const int width =
+        std::max(Px(kDialogWidth, h, 4), keyboard_->geometry().right() + 1 + Px(kMargin, h, 4));
+    const int height = std::max(Px(kDialogHeight, v, 8), keyboard_->geometry().bottom() + 1);
+    const QSize buttonSize = buttons_->sizeHint();
+    buttons_->setGeometry(Px(kMargin, h, 4), height, width - 2 * Px(kMargin, h, 4),
+                          buttonSize.height());
+    setFixedSize(std::max(width, buttonSize.width() + 2 * Px(kMargin, h, 4)),
+                 height + buttonSize.height() + Px(kMargin, v, 8));
+    box_->setFocus();
+}
+
+SearchDialog::~SearchDialog() = default;
+
+void SearchDialog::Tap(int x, int y) {
+    KeyboardTap(boxView_.get(), units_, x, y, app_.PaneSettings.FontAsciiBase);
+}
+
+void SearchDialog::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Tap(at.x(), at.y());
+    QDialog::mousePressEvent(event);
+}
+
+void SearchDialog::accept() {
+    const std::int32_t layout = app_.PaneSettings.FontAsciiBase;
+    std::u16string units = ReadingToDisplayOrder(FromQString(box_->text().left(kSearchBoxLimit)));
+    for (char16_t& unit : units) unit = LayoutUnitFromBox(unit, layout);
+    StoreSearchText(units.c_str(), layout, app_.SearchString);
+    if (app_.SearchString[0] == 0 || SearchNext(app_, MessageOwner::MainWindow)) {
+        QDialog::accept();
+        return;
+    }
+    // Nothing found: the whole text selected, so the next key replaces it.
+    box_->selectAll();
+    box_->setFocus();
+}
+
+std::int32_t RunSearchDialog(AppState& app, QWidget* owner) {
+    SearchDialog dialog(app, owner);
+    return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The search dialog on Qt: the caption "Kelvane (Orlimet)", the text "Search", a right-aligned
+// single-line text box of at most 33 characters in the display font, and under it the picture of
+// the on-screen keyboard. Controls stand where the dialog's units put them; the units come from
+// the dialog's own font, as the handheld derives them: the horizontal unit is the average width
+// of the 52 Latin letters, rounded, the vertical unit the font's height. A dialog unit is a
+// quarter of the first and an eighth of the second.
+//
+// The text box shows Hebrew letters in every character layout and holds them in reading order,
+// as a text box with bidirectional text does; SearchString is in display order and in the
+// layout's codes. The box is turned into SearchString by reversing it (brackets mirrored) and
+// giving its letters the layout's units, and SearchString into the box the opposite way, so OK
+// without an edit keeps SearchString as it was, with or without Reverse.
+
+#include <QDialog>
+#include <QWidget>
+#include <memory>
+
+#include "app/app_state.h"
+#include "search/search_keyboard.h"
+
+class QLineEdit;
+class QLabel;
+class QDialogButtonBox;
+
+// The keyboard picture: a 154 x 95 grid of letter keys and a space bar, drawn black on white.
+class KeyboardPicture : public QWidget {
+  public:
+    explicit KeyboardPicture(QWidget* parent);
+    // The picture itself, for tests and the dialog's paint.
+    static QImage Draw();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+class SearchDialog : public QDialog {
+  public:
+    SearchDialog(AppState& app, QWidget* owner);
+    ~SearchDialog() override;
+
+    // Base units read when the dialog opened.
+    DialogBaseUnits BaseUnits() const { return units_; }
+    QLineEdit* TextBox() const { return box_; }
+    QWidget* Keyboard() const { return keyboard_; }
+    // A tap at (x, y) in the dialog's client coordinates.
+    void Tap(int x, int y);
+    // OK: store the text and search; ends the dialog unless nothing was found.
+    void accept() override;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    AppState& app_;
+    DialogBaseUnits units_;
+    QLabel* label_ = nullptr;
+    QLineEdit* box_ = nullptr;
+    KeyboardPicture* keyboard_ = nullptr;
+    QDialogButtonBox* buttons_ = nullptr;
+    std::unique_ptr<SearchTextBox> boxView_;
+};
+
+// The base units of a font: (average width of "A".."Z" "a".."z" + 26) / 52, and its height.
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+
+// Runs the dialog modally over owner; returns 1 for OK, 2 for Cancel.
+std::int32_t RunSearchDialog(AppState& app, QWidget* owner);
