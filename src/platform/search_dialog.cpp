@@ -14,6 +14,7 @@
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
 #include "search/search_next.h"
+#include "textpane/char_tables.h"
 #include "textpane/display_text.h"
 
 namespace {

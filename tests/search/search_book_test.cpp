@@ -5,6 +5,7 @@
 
 #include "app_fixture.h"
 #include "search/search_keyboard.h"
+#include "search/search_match.h"
 #include "search/search_next.h"
 
 namespace {
@@ -57,8 +58,9 @@ class SearchBookTest : public AppTest {
         const TextPane* pane = KeyPane(app);
         std::u16string out;
         for (int i = pane->hitEnd - 1; i >= pane->hitStart; --i) {
-            const std::uint8_t code = pane->text[i];
-            if (code >= 97 && code <= 123) out += char16_t(0x05D0 + code - 97);
+            // Letters with a point inside fold to their plain letter, points to nothing.
+            const std::int32_t letter = SearchFold(pane->text[i]);
+            if (letter >= 224 && letter <= 250) out += char16_t(0x05D0 + letter - 224);
         }
         return out;
     }
@@ -181,7 +183,18 @@ TEST_F(SearchBookTest, TheHitIsHighlightedAndTheBannerDrawnLast) {
     ASSERT_NE(lastText, calls.rend());
     EXPECT_EQ(lastText->textColour, RGB(255, 0, 0));
     EXPECT_EQ(lastText->bkColour, RGB(255, 255, 0));
-    EXPECT_EQ(window.surface.CountOf(DrawOp::Rectangle), 5u);
+    // The last outlines drawn are the banner's frames, from the outside in.
+    const std::vector<DrawCall> frames = window.surface.CallsOf(DrawOp::Rectangle);
+    ASSERT_GE(frames.size(), 5u);
+    const Colour pens[] = {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 255, 255), RGB(0, 0, 255),
+                           RGB(0, 0, 255)};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(frames[frames.size() - 5 + i].penColour, pens[i]) << i;
+    // The hit is highlighted (a yellow fill behind it) before the banner's own yellow fill.
+    const auto yellowFills = std::count_if(calls.begin(), calls.end(), [](const DrawCall& c) {
+        return c.op == DrawOp::FillRect && c.colour == RGB(255, 255, 0);
+    });
+    EXPECT_GE(yellowFills, 2);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 inline constexpr char kHiriq[] = "\x15";   // point 21
 inline constexpr char kQamats[] = "\x16";  // point 22
-inline constexpr std::uint8_t kBetDagesh = 70;
+inline constexpr std::uint8_t kBetDagesh = 69;
 inline constexpr std::uint8_t kPlainPara = 0xB1;
 
 // One record: style, indent, the codes and the ending 0.

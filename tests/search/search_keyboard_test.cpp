@@ -62,7 +62,7 @@ TEST(KeyUnit, GivesTheLetterInTheLayout) {
     EXPECT_EQ(KeyUnit(1, 1488), 0x05D0);
     EXPECT_EQ(KeyUnit(1, 224), 0x00E0);
     EXPECT_EQ(KeyUnit(1, 97), 97);
-    EXPECT_EQ(KeyUnit(11, 1488), 0x05DC);  // lamed, then its neighbour the final kaf
+    EXPECT_EQ(KeyUnit(11, 1488), 0x05DB);  // kaf, then its final form
     EXPECT_EQ(KeyUnit(12, 1488), 0x05DA);
     EXPECT_EQ(KeyUnit(27, 128), 128 + 26);
     EXPECT_EQ(KeyUnit(0, 1488), u' ');

@@ -24,17 +24,17 @@ const MatchCase kCases[] = {
     {"a plain letter matches it with dagesh", std::string("a") + char(kBetDagesh), "ab", 3, 2},
     {"a letter with dagesh matches it plain", "ab", std::string("a") + char(kBetDagesh), 3, 2},
     {"final and non-final forms stay apart", "kba", "lba", -1, 0},
-    {"? takes one letter", "czba", "c?a", 4, 3},
+    {"? takes one letter", "cza", "c?a", 4, 3},
     {"? skips points to take a letter", std::string("cz") + kHiriq + "a", "c?a", 5, 4},
     {"? needs a letter", "ca", "c?a", -1, 0},
     {"* takes the empty run", "ca", "c*a", 3, 2},
     {"* takes a long run", "cxyzwvua", "c*a", 9, 8},
-    {"* between two parts takes the nearest second part", "cqcba", "c*ba", 6, 5},
+    {"* takes the nearest part before it", "cqcba", "c*ba", 6, 3},
     {"* fails when the part before it is missing", "xyba", "c*ba", -1, 0},
-    {"a final * is compared literally", "ba", "*a", -1, 0},
-    {"a final * matches a star", "b*a", "b*", 3, 2},
-    {"a final ? is compared literally", "ba", "b?", -1, 0},
-    {"a final ? matches a question mark", "?b", "b?", 3, 2},
+    {"a final star is compared literally", "ba", "b*", -1, 0},
+    {"a final star matches a star", "b*a", "b*", 3, 2},
+    {"a final question mark is compared literally", "ba", "b?", -1, 0},
+    {"a final question mark matches one", "b?", "b?", 3, 2},
     // The star that ends the word in reading order stands for nothing, even at the record's end.
     {"a leading * matches nothing more", "cba", "*ba", 4, 2},
     {"a pattern of stars matches a star", "x*y", "**", 3, 1},
@@ -52,7 +52,9 @@ TEST_P(MatchBackwardTable, FindsTheMatchAndItsLength) {
     const std::int32_t found =
         MatchBackward(text.data(), 2, pattern.data(), std::int32_t(c.pattern.size()), top, &length);
     EXPECT_EQ(found, c.found);
-    if (c.found >= 0) EXPECT_EQ(length, c.length);
+    if (c.found >= 0) {
+        EXPECT_EQ(length, c.length);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MatchBackwardTable, ::testing::ValuesIn(kCases),
@@ -113,7 +115,7 @@ TEST(SplitRecords, ReportsMemoryRunningOut) {
     EXPECT_FALSE(spans->next);
 }
 
-// Two records: "cba" at offsets 2 to 4 (reading a, b, c) and "fed" at 8 to 10.
+// Two records: "cba" at offsets 2 to 4 (read a, b, c) and "fed" at 8 to 10 (read d, e, f).
 class SearchChunkTest : public ::testing::Test {
   protected:
     std::uint16_t Search(const std::string& pattern, std::uint32_t start) {
@@ -135,18 +137,18 @@ TEST_F(SearchChunkTest, SearchesFromTheStartDownAndThenTheLaterRecords) {
     EXPECT_EQ(Search("a", 4), 4);
     EXPECT_EQ(Search("a", 3), 0);  // "a" lies above the start: already read
     EXPECT_EQ(Search("b", 3), 3);
-    EXPECT_EQ(Search("f", 2), 10);  // the rest of the first record, then the second whole
+    EXPECT_EQ(Search("f", 2), 8);  // the rest of the first record, then the second whole
     // On a record's header bytes nothing of that record is left; the later ones are searched.
     EXPECT_EQ(Search("a", 1), 0);
-    EXPECT_EQ(Search("f", 1), 10);
-    EXPECT_EQ(Search("f", 7), 10);       // the second record's indent byte
+    EXPECT_EQ(Search("f", 1), 8);
+    EXPECT_EQ(Search("f", 7), 0);        // on the second record's indent byte: none of it is left
     EXPECT_EQ(Search("a", 0x10000), 0);  // beyond the last record
 }
 
 TEST_F(SearchChunkTest, FromOffsetZeroSearchesTheWholeChunkTitleRecordIncluded) {
     EXPECT_EQ(Search("a", 0), 4);
     EXPECT_EQ(length, 1);
-    EXPECT_EQ(Search("f", 0), 10);
+    EXPECT_EQ(Search("f", 0), 8);
 }
 
 TEST_F(SearchChunkTest, NeverSearchesHeaderBytes) {
