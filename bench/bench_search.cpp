@@ -52,7 +52,7 @@ struct SearchSetup {
         ChunkText text = LoadChunk(n, &result, &length);
         LayoutPane(pane, std::move(text), length);
     }
-    bool Pass() { return SearchNext(app, MessageOwner::MainWindow); }
+    bool Pass() { return SearchNext(app, WindowHandle::MainWindow); }
 
     RecordingMessageBox boxes;
     TestSurface surface;

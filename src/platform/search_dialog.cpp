@@ -170,7 +170,8 @@ void KeyboardPicture::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-SearchDialog::SearchDialog(AppState& app, QWidget* owner) : QDialog(owner), app_(app) {
+SearchDialog::SearchDialog(AppState& app, QWidget* owner)
+    : QDialog(owner), app_(app), scope_(*this) {
     setWindowTitle(QString::fromLatin1(kCaption));
     QFont dialogFont = QApplication::font();
     dialogFont.setPointSize(kDialogFontPoints);
@@ -234,13 +235,39 @@ void SearchDialog::accept() {
     std::u16string units = ReadingToDisplayOrder(FromQString(box_->text().left(kSearchBoxLimit)));
     for (char16_t& unit : units) unit = LayoutUnitFromBox(unit, layout);
     StoreSearchText(units.c_str(), layout, app_.SearchString);
-    if (app_.SearchString[0] == 0 || SearchNext(app_, MessageOwner::MainWindow)) {
+    if (app_.SearchString[0] == 0 || SearchNext(app_, Handle())) {
         QDialog::accept();
         return;
     }
     // Nothing found: the whole text selected, so the next key replaces it.
     box_->selectAll();
     box_->setFocus();
+}
+
+bool SearchDialog::PlayStep(const std::string& step) {
+    const std::string type = "type:";
+    const std::string key = "key:";
+    if (step.rfind(type, 0) == 0) {
+        box_->insert(QString::fromUtf8(step.substr(type.size())));
+        return true;
+    }
+    if (step.rfind(key, 0) == 0) {
+        bool ok = false;
+        const int position = QString::fromStdString(step.substr(key.size())).toInt(&ok);
+        if (!ok || position < 0 || position > 27) return false;
+        InsertKey(boxView_.get(), position, app_.PaneSettings.FontAsciiBase);
+        return true;
+    }
+    if (step == "select-all") {
+        box_->selectAll();
+        return true;
+    }
+    return false;
+}
+
+void SearchDialog::PrintState(std::ostream& out) {
+    out << "search box: " << box_->text().toStdString() << "\n";
+    out << "search box selection: " << box_->selectedText().size() << "\n";
 }
 
 std::int32_t RunSearchDialog(AppState& app, QWidget* owner) {

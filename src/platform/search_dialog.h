@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "platform/modal_dialogs.h"
 #include "search/search_keyboard.h"
 
 class QLineEdit;
@@ -35,10 +36,19 @@ class KeyboardPicture : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
 };
 
-class SearchDialog : public QDialog {
+// While it exists the dialog is one of the program's running dialogs: its handle owns the
+// "Not Found!" box, and the driver plays steps in it. Besides keys, taps, OK and Cancel it takes
+// the steps "type:TEXT" (TEXT, UTF-8, typed at the caret as a device keyboard would),
+// "key:N" (key position N of the on-screen keyboard) and "select-all".
+class SearchDialog : public QDialog, public ModalDialog {
   public:
     SearchDialog(AppState& app, QWidget* owner);
     ~SearchDialog() override;
+
+    QDialog& Dialog() override { return *this; }
+    bool PlayStep(const std::string& step) override;
+    void PrintState(std::ostream& out) override;
+    WindowHandle Handle() const { return scope_.Handle(); }
 
     // Base units read when the dialog opened.
     DialogBaseUnits BaseUnits() const { return units_; }
@@ -54,6 +64,7 @@ class SearchDialog : public QDialog {
 
   private:
     AppState& app_;
+    ModalDialogScope scope_;
     DialogBaseUnits units_;
     QLabel* label_ = nullptr;
     QLineEdit* box_ = nullptr;

@@ -39,7 +39,7 @@ int NextWalkChunk(int c, int step, bool lowerHidden) {
     return lowerHidden && d % 2 == 0 ? 0 : d;
 }
 
-bool SearchNext(AppState& app, MessageOwner owner) {
+bool SearchNext(AppState& app, WindowHandle owner) {
     const int c =
         KeyPane(app) == app.BottomPane.get() && app.BottomPane ? app.Lesson + 1 : app.Lesson;
     if (app.SearchString[0] == 0) return false;
@@ -53,7 +53,7 @@ bool SearchNext(AppState& app, MessageOwner owner) {
                         app.SearchString, &length, &failed);
         if (failed) return false;
         if (found != 0) {
-            ActivateHitPane(app, c, true);
+            ActivateHitPane(app, owner, c, true);
             ShowHit(app, found, length);
             return true;
         }
@@ -74,7 +74,7 @@ bool SearchNext(AppState& app, MessageOwner owner) {
         if (failed) return false;
         if (found == 0) continue;  // the text is freed before the next is loaded
         SetLesson(app, std::uint32_t(d));
-        ActivateHitPane(app, c, false);
+        ActivateHitPane(app, owner, c, false);
         if (!KeyPane(app)) return false;  // no window to show it in
         LayoutPane(KeyPane(app), std::move(text), textLength);
         ShowHit(app, found, length);
@@ -87,7 +87,7 @@ bool SearchNext(AppState& app, MessageOwner owner) {
             SearchChunk(pane->text.get(), pane->textLength, 0, app.SearchString, &length, &failed);
         if (failed) return false;
         if (found != 0) {
-            ActivateHitPane(app, c, true);
+            ActivateHitPane(app, owner, c, true);
             ShowHit(app, found, length);
             return true;
         }
@@ -134,17 +134,17 @@ std::uint32_t SearchStartOffset(const AppState& app) {
     return kBeyondChunk;
 }
 
-void ActivateHitPane(AppState& app, int c, bool inPlace) {
+void ActivateHitPane(AppState& app, WindowHandle owner, int c, bool inPlace) {
     if (inPlace && app.ActivePane && app.ActivePane == app.BottomPane.get()) ++app.Lesson;
     if (app.Lesson % 2 == 1) {
         app.ActiveScrollBar = app.TopScrollBar;
         app.ActivePane = app.TopPane.get();
-        if (c != app.Lesson && c != app.Lesson + 1) LoadCommentary(app);
+        if (c != app.Lesson && c != app.Lesson + 1) LoadCommentary(app, owner);
     } else {
         app.ActiveScrollBar = app.BottomScrollBar;
         --app.Lesson;
         app.ActivePane = app.BottomPane.get();
-        if (c != app.Lesson && c != app.Lesson + 1) GoToLesson(app, kKeepLesson);
+        if (c != app.Lesson && c != app.Lesson + 1) GoToLesson(app, owner, kKeepLesson);
     }
 }
 
@@ -163,5 +163,5 @@ bool ScrollToOffset(TextPane* pane, std::uint16_t offset) {
 }
 
 void InstallSearchHooks(AppState& app) {
-    app.Hooks.searchNext = [](AppState& state) { SearchNext(state, MessageOwner::MainWindow); };
+    app.Hooks.searchNext = [](AppState& state) { SearchNext(state, WindowHandle::MainWindow); };
 }

@@ -15,15 +15,16 @@ inline constexpr std::uint32_t kBeyondChunk = 0x10000;
 inline constexpr int kLastChunk = 48;
 
 // Shows the next hit. False when SearchString is empty (nothing happens) or nothing was found
-// (after the "Not Found!" box, owned by owner) or the program ran out of memory on the way.
-bool SearchNext(AppState& app, MessageOwner owner);
+// (after the "Not Found!" box) or the program ran out of memory on the way. owner is the window
+// the call comes from (the main window or the search dialog): it owns the message boxes.
+bool SearchNext(AppState& app, WindowHandle owner);
 
 // The offset in the text of the key pane (ActivePane or TopPane) from which it is searched.
 std::uint32_t SearchStartOffset(const AppState& app);
 
 // Makes the pane of a hit the active one; for a hit in another article (not in place, starting
 // chunk c) loads the partner chunk into the other pane.
-void ActivateHitPane(AppState& app, int c, bool inPlace);
+void ActivateHitPane(AppState& app, WindowHandle owner, int c, bool inPlace);
 
 // Scrolls the pane so that the line holding offset is its top row (at most maxTopRow). False,
 // and topRow unchanged, when no line holds it.

@@ -67,6 +67,8 @@ TEST_F(SearchDialogTest, ThreeKeysReadInTheOrderTappedAndStoreInDisplayOrder) {
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, u"Not Found!");
     EXPECT_EQ(messages.shown[0].caption, u"Kelvane (Orlimet)");
+    EXPECT_EQ(messages.shown[0].owner, dialog->Handle());  // owned by the dialog
+    EXPECT_NE(dialog->Handle(), WindowHandle::MainWindow);
 }
 
 TEST_F(SearchDialogTest, AfterNotFoundTheTextIsSelectedAndTheNextKeyReplacesIt) {
@@ -154,6 +156,18 @@ TEST_F(SearchDialogTest, TheKeyboardStandsAtItsDialogUnitsAndTapsOutsideItDoNoth
     Click(10, 85);      // the band left of the space bar
     dialog->Tap(2, 2);  // the dialog's corner
     EXPECT_EQ(BoxText(), u"");
+}
+
+TEST_F(SearchDialogTest, DriverStepsTypeAndTapKeys) {
+    Open(1488);
+    ASSERT_TRUE(dialog->PlayStep("key:1"));
+    ASSERT_TRUE(dialog->PlayStep("type:\xd7\x91*"));  // bet and a star typed after the alef
+    EXPECT_EQ(BoxText(), u"\u05D0\u05D1*");
+    ASSERT_TRUE(dialog->PlayStep("select-all"));
+    ASSERT_TRUE(dialog->PlayStep("key:0"));
+    EXPECT_EQ(BoxText(), u" ");
+    EXPECT_FALSE(dialog->PlayStep("key:28"));
+    EXPECT_FALSE(dialog->PlayStep("press"));
 }
 
 TEST(KeyboardPicture, DrawsTheGridAndTheSpaceBar) {

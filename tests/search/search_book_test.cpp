@@ -28,7 +28,7 @@ class SearchBookTest : public AppTest {
         StoreSearchText(shown.c_str(), 1488, app.SearchString);
     }
 
-    bool Again() { return SearchNext(app, MessageOwner::MainWindow); }
+    bool Again() { return SearchNext(app, WindowHandle::MainWindow); }
 
     struct Where {
         int lesson;
