@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <cstring>
 
 #include "core/message_box.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
+#include "search/found_banner.h"
 #include "search/search_next.h"
 #include "textpane/char_tables.h"
 #include "textpane/display_text.h"
@@ -186,7 +188,8 @@ SearchDialog::SearchDialog(AppState& app, QWidget* owner)
                         Px(kLabelHeight, v, 8));
 
     box_ = new QLineEdit(this);
-    box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Absolute: Hebrew text would otherwise turn a right alignment into a left one.
+    box_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     box_->setMaxLength(kSearchBoxLimit);
     // The display font: the upper pane's face and size, as the panes show the book.
     const PaneSettings& settings = app.TopPane ? app.TopPane->settings : app.PaneSettings;
@@ -235,7 +238,12 @@ void SearchDialog::accept() {
     std::u16string units = ReadingToDisplayOrder(FromQString(box_->text().left(kSearchBoxLimit)));
     for (char16_t& unit : units) unit = LayoutUnitFromBox(unit, layout);
     StoreSearchText(units.c_str(), layout, app_.SearchString);
-    if (app_.SearchString[0] == 0 || SearchNext(app_, Handle())) {
+    if (app_.SearchString[0] == 0) {
+        QDialog::accept();
+        return;
+    }
+    if (SearchNext(app_, Handle())) {
+        showedHit_ = true;
         QDialog::accept();
         return;
     }
@@ -268,9 +276,20 @@ bool SearchDialog::PlayStep(const std::string& step) {
 void SearchDialog::PrintState(std::ostream& out) {
     out << "search box: " << box_->text().toStdString() << "\n";
     out << "search box selection: " << box_->selectedText().size() << "\n";
+    out << "dialog base units: " << units_.horizontal << "," << units_.vertical << "\n";
+    out << "keyboard at: " << KeyboardLeft(units_) << "," << KeyboardTop(units_) << "\n";
 }
 
 std::int32_t RunSearchDialog(AppState& app, QWidget* owner) {
     SearchDialog dialog(app, owner);
-    return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+    const std::int32_t result = dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+    if (dialog.ShowedHit() && owner) {
+        // The window is drawn again once a dialog has closed, which would take the banner away
+        // as soon as it was drawn: it comes again after that paint. The second hop runs after
+        // the paint that the window services post when this returns.
+        QTimer::singleShot(0, owner, [&app, owner] {
+            QTimer::singleShot(0, owner, [&app] { DrawFoundBanner(KeyPane(app)); });
+        });
+    }
+    return result;
 }

@@ -49,6 +49,8 @@ class SearchDialog : public QDialog, public ModalDialog {
     bool PlayStep(const std::string& step) override;
     void PrintState(std::ostream& out) override;
     WindowHandle Handle() const { return scope_.Handle(); }
+    // Whether OK found and showed a hit.
+    bool ShowedHit() const { return showedHit_; }
 
     // Base units read when the dialog opened.
     DialogBaseUnits BaseUnits() const { return units_; }
@@ -71,6 +73,7 @@ class SearchDialog : public QDialog, public ModalDialog {
     KeyboardPicture* keyboard_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
     std::unique_ptr<SearchTextBox> boxView_;
+    bool showedHit_ = false;
 };
 
 // The base units of a font: (average width of "A".."Z" "a".."z" + 26) / 52, and its height.

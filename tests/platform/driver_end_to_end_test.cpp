@@ -203,6 +203,37 @@ TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhe
     EXPECT_EQ(removed["Bookmark mark"], "off");
 }
 
+TEST_F(DriverTest, TheSearchDialogFindsAWordThatSearchAgainAndEnterFindAgain) {
+    // Genesis 3:8, once in the whole book: typed in the dialog, found in article 3 (chunk 5).
+    auto state = Drive({QStringLiteral("command:116"), QStringLiteral("dialog:type:ויתחבא"),
+                        QStringLiteral("ok")});
+    EXPECT_EQ(state["exit"], "0");
+    EXPECT_EQ(state.count("Message box"), 0u);
+    EXPECT_EQ(state.count("Dialog"), 0u);
+    EXPECT_EQ(state["Lesson"], "5");
+    EXPECT_EQ(state["ActivePane"], "top");
+    const std::string row = state["TopPane.topRow"];
+    EXPECT_NE(row, "0");
+
+    // The string was saved at exit: the next run finds the same hit again, by menu and by Enter.
+    auto again = Drive({QStringLiteral("command:117"), QStringLiteral("key:Return")});
+    EXPECT_EQ(again.count("Message box"), 0u);
+    EXPECT_EQ(again["Lesson"], "5");
+    EXPECT_EQ(again["TopPane.topRow"], row);
+}
+
+TEST_F(DriverTest, NotFoundLeavesTheDialogOpenWithItsTextSelected) {
+    auto state = Drive({QStringLiteral("command:116"), QStringLiteral("dialog:key:20"),
+                        QStringLiteral("dialog:key:20"), QStringLiteral("dialog:key:20"),
+                        QStringLiteral("dialog:key:20"), QStringLiteral("ok")});
+    EXPECT_EQ(state["exit"], "0");
+    EXPECT_EQ(state["Message box"], "Kelvane (Orlimet): Not Found!");
+    EXPECT_EQ(state["Dialog"], "Kelvane (Orlimet)");
+    EXPECT_EQ(state["search box selection"], "4");
+    EXPECT_EQ(state["Lesson"], "1");
+    EXPECT_EQ(state["TopPane.topRow"], "0");
+}
+
 TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
     // No Qt key gives virtual key 7.
     auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});
