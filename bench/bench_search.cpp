@@ -7,9 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,10 @@ struct SearchSetup {
 
 // Five final pe letters in a row: nowhere in the book.
 const std::string kAbsent = "ttttt";
-// Sixteen stars between seventeen letters, the last compared first: every alef starts a
-// candidate that reaches the stars.
+// Sixteen stars between sixteen alefs and a bar, a code the book never holds: every alef starts a
+// candidate that reaches the stars, and none can succeed.
 std::string ManyStars() {
-    std::string p = "t";
+    std::string p = "|";
     for (int i = 0; i < 16; ++i) p += "*a";
     return p;
 }
@@ -115,12 +115,18 @@ void BM_StarsWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_StarsWorstCase)->RangeMultiplier(4)->Range(1024, 65000)->Complexity();
 
+// Processor time of one run, in milliseconds: the best of several batches, so that other load on
+// the machine counts as little as it can.
 template <class F>
-double MillisecondsPerRun(F run, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) run();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-    return took.count() / runs;
+double MillisecondsPerRun(F run, int batches, int runs) {
+    double best = 0;
+    for (int b = 0; b < batches; ++b) {
+        const std::clock_t start = std::clock();
+        for (int i = 0; i < runs; ++i) run();
+        const double took = 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC / runs;
+        if (b == 0 || took < best) best = took;
+    }
+    return best;
 }
 
 }  // namespace
@@ -131,11 +137,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    // Both timed here, batch by batch in turn, so that both see the same machine.
     SearchSetup setup(kAbsent);
-    constexpr int kRuns = 30;
-    const double decode = MillisecondsPerRun(DecodeEveryChunk, kRuns);
-    const double pass = MillisecondsPerRun([&] { setup.Pass(); }, kRuns);
-    std::printf("decode every chunk: %.3f ms; full pass that finds nothing: %.3f ms; ratio %.2f\n",
-                decode, pass, pass / decode);
+    double decode = 0;
+    double pass = 0;
+    for (int round = 0; round < 10; ++round) {
+        const double d = MillisecondsPerRun(DecodeEveryChunk, 3, 50);
+        const double p = MillisecondsPerRun([&] { setup.Pass(); }, 3, 50);
+        if (round == 0 || d < decode) decode = d;
+        if (round == 0 || p < pass) pass = p;
+    }
+    std::printf(
+        "processor time, best batch: decode every chunk %.3f ms; full pass that finds nothing "
+        "%.3f ms; ratio %.2f\n",
+        decode, pass, pass / decode);
     return 0;
 }
