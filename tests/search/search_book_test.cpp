@@ -172,6 +172,38 @@ TEST_F(SearchBookTest, SuccessiveSearchesWalkAWordsOccurrencesInReadingOrder) {
     }
 }
 
+TEST_F(SearchBookTest, SuccessiveSearchesForOneLetterMoveOnInReadingOrder) {
+    // Reading order: records one after another, inside a record from high offsets to low.
+    SetSearch(u"א");
+    std::pair<int, int> last{-1, 0};
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(Again());
+        ASSERT_EQ(app.Lesson, 1);
+        ASSERT_FALSE(Now().bottomActive);
+        const TextPane& pane = *app.TopPane;
+        const RecordSpanList spans = SplitRecords(pane.text.get(), pane.textLength);
+        int record = 0;
+        for (const RecordSpan* span = spans.get(); span && span->end < pane.hitStart;
+             span = span->next.get())
+            ++record;
+        const std::pair<int, int> at{record, -int(pane.hitEnd)};
+        EXPECT_LT(last, at) << "hit " << i;
+        EXPECT_EQ(HitText(), u"א");
+        last = at;
+    }
+}
+
+TEST_F(SearchBookTest, AnActivePaneWithoutTextStartsTheWalkAtOnce) {
+    // The first article's title and its commentary's title both hold the word; with no text in
+    // the upper pane the commentary, next in the walk, gives the hit.
+    LayoutPane(app.TopPane.get(), Owned<std::uint8_t>(), 0);
+    SetSearch(u"בראשית");
+    ASSERT_TRUE(Again());
+    EXPECT_EQ(app.Lesson, 1);
+    EXPECT_TRUE(Now().bottomActive);
+    EXPECT_EQ(ShownChunk(app.BottomPane.get()), 2);
+}
+
 TEST_F(SearchBookTest, TheHitIsHighlightedAndTheBannerDrawnLast) {
     SetSearch(u"ויתחבא");
     window.surface.ClearCalls();
