@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/event_codes.h"
+
 namespace {
 
 struct RunningDialog {
@@ -59,4 +61,39 @@ QWidget* WidgetForHandle(WindowHandle handle, QWidget* mainWindow) {
     for (const RunningDialog& r : Running())
         if (r.handle == handle) return &r.dialog->Dialog();
     return nullptr;
+}
+
+bool TriggerScrollCode(QScrollBar& bar, std::uint32_t code, std::int32_t position) {
+    switch (code) {
+        case kSbLineUp:
+            bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
+            return true;
+        case kSbLineDown:
+            bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            return true;
+        case kSbPageUp:
+            bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+            return true;
+        case kSbPageDown:
+            bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+            return true;
+        case kSbTop:
+            bar.triggerAction(QAbstractSlider::SliderToMinimum);
+            return true;
+        case kSbBottom:
+            bar.triggerAction(QAbstractSlider::SliderToMaximum);
+            return true;
+        case kSbThumbPosition:
+            // A thumb moved without being held: a final position.
+            bar.setSliderPosition(position);
+            return true;
+        case kSbThumbTrack:
+            // Held, dragged (the bar reports tracking), and let go.
+            bar.setSliderDown(true);
+            bar.setSliderPosition(position);
+            bar.setSliderDown(false);
+            return true;
+        default:
+            return false;
+    }
 }

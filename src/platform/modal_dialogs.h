@@ -6,6 +6,7 @@
 // and reject, and a dialog may take steps of its own.
 
 #include <QDialog>
+#include <QScrollBar>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -48,6 +49,10 @@ ModalDialog* TopModalDialog();
 
 // Every running dialog, oldest first.
 std::vector<ModalDialog*> RunningModalDialogs();
+
+// Plays a scroll-bar request (the handheld's scroll codes) on a Qt bar through its own actions, as
+// a user's click or drag would arrive. False for a code it does not know.
+bool TriggerScrollCode(QScrollBar& bar, std::uint32_t code, std::int32_t position);
 
 // The widget a handle stands for: mainWindow for the main window's handle, a running dialog's
 // widget for its handle, none for any other.

@@ -54,7 +54,12 @@ bool QtWindowServices::HandOverToRunningCopy() {
 }
 
 void QtWindowServices::AnswerSecondStart() {
-    ::AnswerSecondStart(window_.get(), [this] { events_.OnCommand(kCmdChooseArticle); });
+    // The index opens once the second copy has had its answer: it must not wait on a person.
+    ::AnswerSecondStart(window_.get(), [this] {
+        QTimer::singleShot(0, window_.get(), [this] {
+            if (window_) events_.OnCommand(kCmdChooseArticle);
+        });
+    });
 }
 
 bool QtWindowServices::CreateMainWindow() {

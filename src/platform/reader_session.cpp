@@ -2,7 +2,8 @@
 
 #include "app/event_codes.h"
 #include "app/startup.h"
-#include "index/bookmarks.h"
+#include "index/index_dialog.h"
+#include "platform/index_dialog_window.h"
 #include "platform/search_dialog.h"
 #include "search/search_next.h"
 
@@ -11,7 +12,12 @@ ReaderSession::ReaderSession(QtWindowServicesOptions options)
       events_(*app_),
       services_(events_, options),
       boxes_([this] { return static_cast<QWidget*>(services_.Window()); }) {
-    InstallBookmarkHooks(app_->Hooks);
+    InstallIndexHooks(app_->Hooks);
+    services_.RegisterDialog(
+        kDialogIndex, [this](QWidget* owner, std::int32_t lesson, PaneSettings* settings) {
+            return std::int32_t{RunIndexDialog(owner, *app_, static_cast<std::uint16_t>(lesson),
+                                               settings ? *settings : app_->PaneSettings)};
+        });
     SetMessageBoxService(&boxes_);
     InstallSearchHooks(*app_);
     services_.RegisterDialog(kDialogSearch, [this](QWidget* owner, std::int32_t, PaneSettings*) {

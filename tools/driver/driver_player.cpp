@@ -57,41 +57,6 @@ void Tap(QWidget& window, QPoint at) {
     QApplication::sendEvent(target, &release);
 }
 
-bool Scroll(QScrollBar& bar, std::uint32_t code, int position) {
-    switch (code) {
-        case kSbLineUp:
-            bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
-            return true;
-        case kSbLineDown:
-            bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-            return true;
-        case kSbPageUp:
-            bar.triggerAction(QAbstractSlider::SliderPageStepSub);
-            return true;
-        case kSbPageDown:
-            bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
-            return true;
-        case kSbTop:
-            bar.triggerAction(QAbstractSlider::SliderToMinimum);
-            return true;
-        case kSbBottom:
-            bar.triggerAction(QAbstractSlider::SliderToMaximum);
-            return true;
-        case kSbThumbPosition:
-            // A thumb moved without being held, as from the keyboard: a final position.
-            bar.setSliderPosition(position);
-            return true;
-        case kSbThumbTrack:
-            // Held, dragged (the bar reports tracking), and let go (the final position).
-            bar.setSliderDown(true);
-            bar.setSliderPosition(position);
-            bar.setSliderDown(false);
-            return true;
-        default:
-            return false;
-    }
-}
-
 // A step on the dialog in front.
 bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
     QDialog& widget = dialog.Dialog();
@@ -141,7 +106,7 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
             if (step.dialogBar) return false;
             QScrollBar* bar =
                 window->ScrollBars().Bar(step.bottomBar ? ScrollBarId::Bottom : ScrollBarId::Top);
-            return bar && Scroll(*bar, step.code, step.x);
+            return bar && TriggerScrollCode(*bar, step.code, step.x);
         }
         case DriverStep::Kind::Resize:
             window->resize(step.x, step.y);

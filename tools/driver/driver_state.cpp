@@ -78,6 +78,10 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
         const QDialog& widget = dialog->Dialog();
         out << "Dialog: " << widget.windowTitle().toStdString() << "\n";
         out << "Dialog size: " << widget.width() << "x" << widget.height() << "\n";
+        if (window) {
+            const QPoint at = widget.mapToGlobal(QPoint(0, 0)) - window->mapToGlobal(QPoint(0, 0));
+            out << "Dialog at: " << at.x() << "," << at.y() << "\n";
+        }
         dialog->PrintState(out);
     }
 }

@@ -1,0 +1,117 @@
+#include "index/index_dialog.h"
+
+#include "app/event_codes.h"
+#include "index/bookmarks.h"
+#include "index/index_boxes.h"
+#include "index/index_load.h"
+#include "index/index_paint.h"
+
+namespace {
+
+Rect ListRect(IndexDialogState& state) {
+    Rect r = state.window->ClientRect();
+    r.right -= state.window->VerticalScrollBarWidth();
+    return r;
+}
+
+}  // namespace
+
+void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& window,
+                     DrawSurface* surface, std::uint16_t lesson, const PaneSettings& settings) {
+    state = IndexDialogState{};
+    state.result = lesson;
+    state.settings = settings;
+    state.window = &window;
+    state.surface = surface;
+    state.client = ListRect(state);
+    state.list = LoadIndex(app, surface, &state.client, state.settings, state.result);
+    UpdateIndexScrollBar(state);
+    window.MoveWindow(app.DialogWidth, app.DialogHeight);
+}
+
+void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t height) {
+    if (!state.window) return;
+    state.client = ListRect(state);
+    IndexList* list = state.list.get();
+    if (!list) return;
+    const ExpansionSnapshot shown = SaveIndexExpansion(list);
+    ResizeIndexList(list, width, height);
+    RestoreIndexExpansion(list, shown.get());
+    if (list->maxTop == 0) list->topLine = 0;
+    PaintIndexList(list, true);
+    UpdateIndexScrollBar(state);
+}
+
+void IndexDialogPaint(IndexDialogState& state) {
+    if (state.surface && !state.list) {
+        // No list could be made: an empty white page.
+        const Rect r = state.client;
+        state.surface->FillRect(r, state.surface->GetStockObject(StockBrush::White));
+        return;
+    }
+    PaintIndexList(state.list.get(), true);
+}
+
+bool IndexDialogKeyDown(IndexDialogState& state, std::uint32_t virtualKey) {
+    std::int32_t delta = 0;
+    switch (virtualKey) {
+        case kVkPrior:
+        case kVkUp:
+            delta = -1;
+            break;
+        case kVkNext:
+        case kVkDown:
+            delta = 1;
+            break;
+        default:
+            return false;
+    }
+    ScrollIndexList(state.list.get(), delta);
+    UpdateIndexScrollBar(state);
+    return true;
+}
+
+void IndexDialogCommand(IndexDialogState& state, std::int32_t command) {
+    if (!state.window) return;
+    if (command == kDialogOk) {
+        state.window->EndDialog(kDialogOk);
+    } else if (command == kDialogCancel) {
+        state.result = 0;
+        state.window->EndDialog(kDialogCancel);
+    }
+}
+
+void IndexDialogTap(IndexDialogState& state, std::int32_t x, std::int32_t y) {
+    const std::int32_t hit = HitTestIndex(state.list.get(), x, y);
+    if (hit > 0) {
+        state.result = static_cast<std::uint16_t>(hit);
+        if (state.window) state.window->EndDialog(kDialogOk);
+    } else if (hit < 0) {
+        UpdateIndexScrollBar(state);
+    }
+}
+
+void IndexDialogVScroll(IndexDialogState& state, std::uint32_t code, std::int32_t position) {
+    if (!state.list) return;
+    const std::int32_t delta = IndexScrollDelta(*state.list, code, position);
+    if (delta == 0) return;
+    ScrollIndexList(state.list.get(), delta);
+    UpdateIndexScrollBar(state);
+}
+
+void IndexDialogDestroy(IndexDialogState& state) {
+    state.list.reset();
+    state.surface = nullptr;
+}
+
+void UpdateIndexScrollBar(IndexDialogState& state) {
+    if (!state.window) return;
+    const IndexList* list = state.list.get();
+    state.window->SetScrollInfo(
+        ScrollBarInfo{0, list ? list->maxTop : 0, list ? list->topLine : 0});
+}
+
+void InstallIndexHooks(AppHooks& hooks) {
+    hooks.loadIndexBitmaps = [](AppState& app) { return LoadIndexBitmaps(app); };
+    InstallBookmarkHooks(hooks);
+}

@@ -1,0 +1,203 @@
+#include "platform/index_dialog_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/event_codes.h"
+#include "platform/qt_event_codes.h"
+
+Q_LOGGING_CATEGORY(lcIndexDialog, "pelmora.index", QtWarningMsg)
+
+namespace {
+
+constexpr int kWheelNotch = 120;
+// The size the dialog is made at before it is moved to its full size.
+constexpr int kStartSize = 320;
+
+QString ToQString(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+}  // namespace
+
+IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_t lesson,
+                                     const PaneSettings& settings)
+    : QDialog(owner),
+      app_(app),
+      surface_(std::make_unique<QtDrawSurface>(kStartSize, kStartSize)),
+      owner_(owner) {
+    setWindowTitle(ToQString(kIndexDialogTitle));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    resize(kStartSize, kStartSize);
+    surface_->SetChangedCallback([this] { update(); });
+
+    bar_ = new QScrollBar(Qt::Vertical, this);  // owned by the dialog
+    bar_->setObjectName(QStringLiteral("IndexScrollBar"));
+    bar_->setFocusPolicy(Qt::NoFocus);
+    bar_->setRange(0, 0);
+    bar_->setPageStep(0);
+    bar_->setSingleStep(1);
+    bar_->setGeometry(width() - VerticalScrollBarWidth(), 0, VerticalScrollBarWidth(), height());
+    connect(bar_, &QScrollBar::actionTriggered, this, [this](int action) { BarAction(action); });
+    connect(bar_, &QScrollBar::sliderReleased, this, [this] { BarReleased(); });
+
+    IndexDialogInit(state_, app_, *this, surface_.get(), lesson, settings);
+}
+
+IndexDialogWidget::~IndexDialogWidget() {
+    // The list's fonts belong to the surface: the list goes first.
+    IndexDialogDestroy(state_);
+}
+
+bool IndexDialogWidget::Live() const {
+    return !app_.ShutDownRan;
+}
+
+Rect IndexDialogWidget::ClientRect() {
+    return Rect{0, 0, width() - VerticalScrollBarWidth(), height()};
+}
+
+std::int32_t IndexDialogWidget::VerticalScrollBarWidth() {
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void IndexDialogWidget::SetScrollInfo(const ScrollBarInfo& info) {
+    shown_ = info;
+    if (!bar_) return;
+    bar_->setRange(info.minimum, info.maximum);
+    bar_->setValue(info.position);
+}
+
+void IndexDialogWidget::MoveWindow(std::int32_t width, std::int32_t height) {
+    // Over the main window's client area, from its top-left corner, never larger than it. The
+    // geometry is the client area's (move() would place the frame there instead).
+    QPoint at = pos();
+    if (owner_) {
+        width = std::min(width, owner_->width());
+        height = std::min(height, owner_->height());
+        at = owner_->mapToGlobal(QPoint(0, 0));
+    }
+    if (width > 0 && height > 0) setGeometry(QRect(at, QSize(width, height)));
+}
+
+void IndexDialogWidget::EndDialog(std::int32_t code) {
+    QDialog::done(code);
+}
+
+void IndexDialogWidget::accept() {
+    IndexDialogCommand(state_, kDialogOk);
+}
+
+void IndexDialogWidget::reject() {
+    IndexDialogCommand(state_, kDialogCancel);
+}
+
+void IndexDialogWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), surface_->Image());
+}
+
+void IndexDialogWidget::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    surface_->Resize(width(), height());
+    const int s = VerticalScrollBarWidth();
+    if (bar_) bar_->setGeometry(width() - s, 0, s, height());
+    sized_ = true;
+    if (Live()) IndexDialogSize(state_, width() - s, height());
+}
+
+void IndexDialogWidget::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!sized_ && Live()) {
+        sized_ = true;
+        IndexDialogSize(state_, width() - VerticalScrollBarWidth(), height());
+    }
+    qCInfo(lcIndexDialog, "index dialog opened");
+}
+
+void IndexDialogWidget::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    const std::optional<std::uint32_t> key = VirtualKeyFor(event->key());
+    if (key && Live() && IndexDialogKeyDown(state_, *key)) return;
+    QDialog::keyPressEvent(event);  // Escape: reject
+}
+
+void IndexDialogWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !Live()) return QDialog::mousePressEvent(event);
+    const QPoint at = event->position().toPoint();
+    IndexDialogTap(state_, static_cast<std::uint16_t>(at.x()), static_cast<std::uint16_t>(at.y()));
+}
+
+void IndexDialogWidget::wheelEvent(QWheelEvent* event) {
+    if (!Live()) return;
+    wheelRemainder_ += event->angleDelta().y();
+    const int notches = wheelRemainder_ / kWheelNotch;
+    wheelRemainder_ -= notches * kWheelNotch;
+    // Turning the wheel away from the user scrolls towards the head of the list.
+    const std::uint32_t code = notches > 0 ? kSbLineUp : kSbLineDown;
+    const int lines = std::abs(notches) * QApplication::wheelScrollLines();
+    for (int i = 0; i < lines; ++i) IndexDialogVScroll(state_, code, 0);
+}
+
+void IndexDialogWidget::BarAction(int action) {
+    const bool thumbHeld = bar_->isSliderDown();
+    const std::optional<std::uint32_t> code = ScrollCodeFor(action, thumbHeld);
+    if (!code || !Live()) return;
+    IndexDialogVScroll(state_, *code, static_cast<std::int16_t>(bar_->sliderPosition()));
+    // Qt has moved the thumb by its own steps; show where the list is instead. A held thumb
+    // follows the pointer until it is let go.
+    if (bar_ && !(action == QAbstractSlider::SliderMove && thumbHeld))
+        bar_->setSliderPosition(shown_.position);
+}
+
+void IndexDialogWidget::BarReleased() {
+    if (!Live()) return;
+    IndexDialogVScroll(state_, kSbThumbPosition, static_cast<std::int16_t>(bar_->sliderPosition()));
+    if (bar_) bar_->setValue(shown_.position);
+}
+
+bool IndexDialogWidget::Scroll(std::uint32_t code, std::int32_t position) {
+    return bar_ && TriggerScrollCode(*bar_, code, position);
+}
+
+void IndexDialogWidget::PrintState(std::ostream& out) {
+    const IndexList* list = state_.list.get();
+    if (!list) {
+        out << "Index: none\n";
+        return;
+    }
+    out << "Index topLine: " << list->topLine << "\n";
+    out << "Index maxTop: " << list->maxTop << "\n";
+    out << "Index shownCount: " << list->shownCount << "\n";
+    out << "Index lineCount: " << list->lineCount << "\n";
+    out << "Index drawnCount: " << list->drawnCount << "\n";
+    // The ids of the lines drawn by the last paint, top to bottom.
+    out << "Index drawn:";
+    std::uint16_t i = FirstDrawnLine(*list);
+    for (std::int32_t drawn = 0; i < list->lineCount && drawn < list->drawnCount; ++i) {
+        const IndexLine& line = list->lines[i];
+        if (!(line.flags & kFlagShown)) continue;
+        char id[8];
+        std::snprintf(id, sizeof id, "%04X", static_cast<unsigned>(line.id));
+        out << " " << id;
+        ++drawn;
+    }
+    out << "\n";
+    out << "Index result: " << state_.result << "\n";
+}
+
+std::uint16_t RunIndexDialog(QWidget* owner, AppState& app, std::uint16_t lesson,
+                             const PaneSettings& settings) {
+    IndexDialogWidget dialog(owner, app, lesson, settings);
+    const ModalDialogScope scope(dialog);
+    dialog.exec();
+    return dialog.Result();
+}
