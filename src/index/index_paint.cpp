@@ -21,6 +21,7 @@ int PaintIndexList(IndexList* list, bool erase) {
     std::int32_t y = list->top;
     std::int32_t room = list->height;
     std::int32_t boxedId = -1;
+    std::uint16_t lastOffset = 0;
     for (; i < list->lineCount; ++i) {
         const IndexLine& line = list->lines[i];
         if (room < line.height) break;
@@ -29,10 +30,15 @@ int PaintIndexList(IndexList* list, bool erase) {
             SelectIndexFont(list, line.flags | kIndexSetColour);
             key = line.flags & kFlagStyleKey;
         }
-        if (line.id != boxedId) {
+        // A box per record, on its first drawn line. A record's lines share its id and run
+        // backwards through its stored title, so a line further on in the buffer than the line
+        // before it starts the next record, even one with the same id (a bookmark of lesson 1
+        // just before the book's own entry for it).
+        if (line.id != boxedId || line.offset > lastOffset) {
             DrawIndexBox(list, line, y);
             boxedId = line.id;
         }
+        lastOffset = line.offset;
         DrawCentred(surface, *list->display, list->data.bytes.get() + line.offset, line.length,
                     PaneBox{line.x, y, line.width, line.height});
         ++list->drawnCount;

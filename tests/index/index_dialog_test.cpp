@@ -1,0 +1,189 @@
+// The "Choose Section" dialog's logic on the fixed-metrics surface with a recording window, and
+// the bookmarks section it puts at the head of the index.
+#include "index/index_dialog.h"
+
+#include "app/event_codes.h"
+#include "index/bookmark_section.h"
+#include "index/index_load.h"
+#include "index_fixture.h"
+
+namespace {
+
+class RecordingDialogWindow : public IndexDialogWindow {
+  public:
+    Rect ClientRect() override { return client; }
+    std::int32_t VerticalScrollBarWidth() override { return 10; }
+    void SetScrollInfo(const ScrollBarInfo& info) override { bar = info; }
+    void MoveWindow(std::int32_t width, std::int32_t height) override {
+        moves.push_back({width, height});
+    }
+    void EndDialog(std::int32_t code) override { ended.push_back(code); }
+
+    Rect client{0, 0, 210, 100};
+    ScrollBarInfo bar{-1, -1, -1};
+    std::vector<std::pair<std::int32_t, std::int32_t>> moves;
+    std::vector<std::int32_t> ended;
+};
+
+// Lessons in list order, from a buffer of bookmark records.
+std::vector<std::uint16_t> Ids(const IndexRecords& records) {
+    std::vector<std::uint16_t> ids;
+    IndexEntry entry;
+    for (std::size_t at = 0; ReadIndexEntry(records.bytes.get(), records.size, at, &entry);
+         at = entry.Next())
+        ids.push_back(entry.id);
+    return ids;
+}
+
+void SetBookmarks(AppState& app, std::vector<std::uint16_t> lessons) {
+    app.BookmarkList = TryAllocateArray<std::uint16_t>(lessons.size() + 1);
+    std::copy(lessons.begin(), lessons.end(), app.BookmarkList.get());
+    app.BookmarkList[lessons.size()] = 0;
+    app.BookmarkCount = static_cast<std::uint16_t>(lessons.size());
+}
+
+class IndexDialogTest : public IndexListTest {
+  protected:
+    // The dialog opened on lesson 9 over a book of 24 entries (the program's own test book has no
+    // index, so the list is given the records once it exists).
+    void Open(int entries = 24) {
+        app.DialogWidth = 210;
+        app.DialogHeight = 100;
+        IndexDialogInit(state, app, window, &surface, 9, PaneSettings{});
+        ASSERT_TRUE(state.list);
+        state.list->boxes = {&plus, &minus, &page};
+        LayoutIndexList(state.list.get(), MakeRecords(BookEntries(entries)), true);
+        IndexDialogSize(state, 200, 100);
+    }
+
+    AppState app;
+    RecordingDialogWindow window;
+    IndexDialogState state;
+};
+
+TEST_F(IndexDialogTest, OpensAtTheHeadAtFullSizeWithTheBarInStep) {
+    Open();
+    EXPECT_EQ(state.result, 9);
+    EXPECT_EQ(window.moves, (std::vector<std::pair<std::int32_t, std::int32_t>>{{210, 100}}));
+    EXPECT_EQ(state.client.right, 200);  // the scroll bar's width taken off
+    EXPECT_EQ(state.list->topLine, 0);
+    EXPECT_EQ(state.list->maxTop, 18);
+    EXPECT_EQ(window.bar.maximum, 18);
+    EXPECT_EQ(window.bar.position, 0);
+    EXPECT_EQ(state.list->drawnCount, 6);
+}
+
+TEST_F(IndexDialogTest, KeysMoveOneLineAndTheBarByPagesOfWhatWasDrawn) {
+    Open();
+    const struct {
+        std::uint32_t key;
+        int topLine;
+    } keys[] = {{kVkNext, 1}, {kVkDown, 2}, {kVkUp, 1}, {kVkPrior, 0}, {kVkPrior, 0}};
+    for (const auto& k : keys) {
+        EXPECT_TRUE(IndexDialogKeyDown(state, k.key));
+        EXPECT_EQ(state.list->topLine, k.topLine);
+        EXPECT_EQ(window.bar.position, k.topLine);
+    }
+    EXPECT_FALSE(IndexDialogKeyDown(state, kVkLeft));
+    IndexDialogVScroll(state, kSbPageDown, 0);
+    EXPECT_EQ(state.list->topLine, 6);
+    IndexDialogVScroll(state, kSbThumbTrack, 500);
+    EXPECT_EQ(state.list->topLine, 18);
+    EXPECT_EQ(window.bar.position, 18);
+    IndexDialogVScroll(state, kSbTop, 0);
+    EXPECT_EQ(window.bar.position, 0);
+}
+
+TEST_F(IndexDialogTest, AResizeThatFitsEverythingGoesBackToTheHead) {
+    Open(5);
+    state.list->topLine = 3;
+    IndexDialogSize(state, 200, 100);
+    EXPECT_EQ(state.list->maxTop, 0);
+    EXPECT_EQ(state.list->topLine, 0);
+    EXPECT_EQ(window.bar.maximum, 0);
+}
+
+TEST_F(IndexDialogTest, ATapOnAnEntryChoosesItOkKeepsTheLessonCancelGivesZero) {
+    Open();
+    IndexDialogTap(state, 180, 20);  // the second line: lesson 3
+    EXPECT_EQ(state.result, 3);
+    EXPECT_EQ(window.ended, std::vector<std::int32_t>{kDialogOk});
+
+    Open();
+    IndexDialogTap(state, 10, 20);  // left of every text: nothing
+    IndexDialogCommand(state, kDialogOk);
+    EXPECT_EQ(state.result, 9);
+
+    Open();
+    IndexDialogCommand(state, kDialogCancel);
+    EXPECT_EQ(state.result, 0);
+    EXPECT_EQ(window.ended.back(), kDialogCancel);
+}
+
+TEST_F(IndexDialogTest, ATapOnAHeadingTogglesItAndUpdatesTheBar) {
+    Open();
+    LayoutIndexList(state.list.get(), MakeRecords([] {
+                        std::vector<Record> r{{0x8877, 0xC1, 1, "jiyu"}};
+                        for (const Record& e : BookEntries(24)) r.push_back(e);
+                        return r;
+                    }()),
+                    true);
+    IndexDialogSize(state, 200, 100);
+    ASSERT_EQ(window.bar.maximum, 19);
+    IndexDialogTap(state, 190, 5);
+    EXPECT_TRUE(window.ended.empty());
+    EXPECT_EQ(state.list->shownCount, 1);
+    EXPECT_EQ(window.bar.maximum, 0);
+}
+
+TEST(BookmarkSectionTest, BookmarksHeadTheIndexInTheOrderAdded) {
+    AppState app;
+    SetBookmarks(app, {5, 1, 47, 7});  // 7 is not in this index: no entry
+    std::vector<Record> book = BookEntries(3);
+    book.push_back({0x402F, 0x81, 1, "zz"});
+    const IndexRecords index = MakeRecords(book);
+
+    const IndexRecords section = BuildBookmarkSection(app, index);
+    EXPECT_EQ(Ids(section), (std::vector<std::uint16_t>{0x8877, 0x4005, 0x4001, 0x402F}));
+    const std::uint8_t* bytes = section.bytes.get();
+    // The heading: 77 88 C1 01 "jiyu" 00; the first entry: 05 40 81 02, lesson 5's title.
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes, bytes + 9),
+              (std::vector<std::uint8_t>{0x77, 0x88, 0xC1, 1, 'j', 'i', 'y', 'u', 0}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes + 9, bytes + 16),
+              (std::vector<std::uint8_t>{0x05, 0x40, 0x81, 2, 'c', 'p', 0}));
+
+    IndexRecords joined = PrependBookmarks(app, MakeRecords(book));
+    EXPECT_EQ(Ids(joined), (std::vector<std::uint16_t>{0x8877, 0x4005, 0x4001, 0x402F, 0x4001,
+                                                       0x4003, 0x4005, 0x402F}));
+    // Nothing read past the end: the records and a five-byte terminator.
+    EXPECT_EQ(joined.size, IndexRecordsLength(joined.bytes.get(), joined.size) + 5);
+
+    // Without bookmarks (none, or a list holding just its 0) the index is used alone.
+    SetBookmarks(app, {});
+    EXPECT_EQ(Ids(PrependBookmarks(app, MakeRecords(book))), Ids(index));
+    app.BookmarkList.reset();
+    EXPECT_EQ(Ids(PrependBookmarks(app, MakeRecords(book))), Ids(index));
+}
+
+TEST(BookmarkSectionTest, WithoutAnIndexChunkTheListShowsTheHeadingAlone) {
+    AppState app;  // the program's test book, which has no index chunk
+    SetBookmarks(app, {5, 1});
+    TestSurface surface;
+    const Rect rect{0, 0, 200, 100};
+    IndexListHandle list = LoadIndex(app, &surface, &rect, PaneSettings{}, 5);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->lineCount, 1);
+    EXPECT_EQ(list->lines[0].id, 0x8877);
+    EXPECT_EQ(HitTestIndex(list.get(), 150, 40), kHitBelowLines);
+
+    // No bookmarks either: an empty list that paints nothing and answers no tap.
+    app.BookmarkList.reset();
+    app.BookmarkCount = 0;
+    list = LoadIndex(app, &surface, &rect, PaneSettings{}, 5);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->lineCount, 0);
+    EXPECT_EQ(PaintIndexList(list.get(), true), -1);
+    EXPECT_EQ(HitTestIndex(list.get(), 150, 5), 0);
+}
+
+}  // namespace
