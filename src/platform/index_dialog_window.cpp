@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 #include "app/event_codes.h"
 #include "platform/qt_event_codes.h"
@@ -179,18 +180,23 @@ void IndexDialogWidget::PrintState(std::ostream& out) {
     out << "Index shownCount: " << list->shownCount << "\n";
     out << "Index lineCount: " << list->lineCount << "\n";
     out << "Index drawnCount: " << list->drawnCount << "\n";
-    // The ids of the lines drawn by the last paint, top to bottom.
-    out << "Index drawn:";
+    // The ids of the lines drawn by the last paint, top to bottom, and where each one's top is.
+    std::string ids;
+    std::string tops;
+    std::int32_t y = list->top;
     std::uint16_t i = FirstDrawnLine(*list);
     for (std::int32_t drawn = 0; i < list->lineCount && drawn < list->drawnCount; ++i) {
         const IndexLine& line = list->lines[i];
         if (!(line.flags & kFlagShown)) continue;
         char id[8];
         std::snprintf(id, sizeof id, "%04X", static_cast<unsigned>(line.id));
-        out << " " << id;
+        ids += std::string(" ") + id;
+        tops += " " + std::to_string(y);
+        y += line.height;
         ++drawn;
     }
-    out << "\n";
+    out << "Index drawn:" << ids << "\n";
+    out << "Index tops:" << tops << "\n";
     out << "Index result: " << state_.result << "\n";
 }
 

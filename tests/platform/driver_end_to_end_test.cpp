@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sstream>
 
 #include "reader_process.h"
 
@@ -232,6 +233,67 @@ TEST_F(DriverTest, NotFoundLeavesTheDialogOpenWithItsTextSelected) {
     EXPECT_EQ(state["search box selection"], "4");
     EXPECT_EQ(state["Lesson"], "1");
     EXPECT_EQ(state["TopPane.topRow"], "0");
+}
+
+// The top of the drawn line with the id, from the dialog's "Index drawn" and "Index tops".
+int TopOf(std::map<std::string, std::string>& state, const std::string& id) {
+    std::istringstream ids(state["Index drawn"]);
+    std::istringstream tops(state["Index tops"]);
+    std::string each;
+    int top = 0;
+    while (ids >> each && tops >> top)
+        if (each == id) return top;
+    return -1;
+}
+
+TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticleTapped) {
+    // Bookmarks on articles 3, 1 and 24 (lessons 5, 1, 47), in that order.
+    auto marked = Drive({QStringLiteral("command:109"), QStringLiteral("command:109"),
+                         QStringLiteral("command:123"), QStringLiteral("command:110"),
+                         QStringLiteral("command:110"), QStringLiteral("command:123"),
+                         QStringLiteral("command:110"), QStringLiteral("command:123")});
+    EXPECT_EQ(marked["Bookmarks"], "5 1 47");
+    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t050001002f000000");
+
+    // The dialog covers the window and opens at its head, every line on one page.
+    auto expanded = Drive({QStringLiteral("command:119")}, Path("expanded.png"));
+    EXPECT_EQ(expanded["exit"], "0");
+    EXPECT_EQ(expanded["Dialog"], "Choose Section");
+    EXPECT_EQ(expanded["Dialog size"], "480x640");
+    EXPECT_EQ(expanded["Dialog at"], "0,0");
+    EXPECT_EQ(expanded["Index drawn"],
+              "8877 4005 4001 402F 4001 4003 4005 4007 4009 400B 400D 400F 4011 4013 4015 4017 "
+              "4019 401B 401D 401F 4021 4023 4025 4027 4029 402B 402D 402F");
+    EXPECT_EQ(expanded["Index topLine"], "0");
+    EXPECT_EQ(expanded["Index maxTop"], "0");
+    const QImage picture(Path("expanded.png"));
+    ASSERT_EQ(picture.size(), QSize(480, 640));
+    // The lower pane's pale fill is hidden under the dialog's white.
+    EXPECT_EQ(picture.pixelColor(2, 630), QColor(255, 255, 255));
+
+    // A tap on the heading collapses the bookmarks; Escape leaves the article as it was.
+    auto collapsed = Drive(
+        {QStringLiteral("command:119"), QStringLiteral("tap:455,2"), QStringLiteral("key:Down")},
+        Path("collapsed.png"));
+    EXPECT_EQ(collapsed["Index drawn"],
+              "8877 4001 4003 4005 4007 4009 400B 400D 400F 4011 4013 4015 4017 4019 401B 401D "
+              "401F 4021 4023 4025 4027 4029 402B 402D 402F");
+    EXPECT_EQ(collapsed["Index topLine"], "0");  // everything fits: the key moves nothing
+    EXPECT_NE(QImage(Path("collapsed.png")), picture);
+    auto cancelled = Drive({QStringLiteral("command:119"), QStringLiteral("cancel")});
+    EXPECT_EQ(cancelled["Lesson"], "47");
+    EXPECT_EQ(cancelled.count("Dialog"), 0u);
+
+    // Article 12 (lesson 23) chosen from the book's entries.
+    const int top = TopOf(expanded, "4017");
+    ASSERT_GT(top, 0);
+    auto chosen = Drive({QStringLiteral("command:119"), QStringLiteral("tap:455,%1").arg(top + 2)},
+                        Path("chosen.png"));
+    EXPECT_EQ(chosen["Lesson"], "23");
+    EXPECT_EQ(chosen["TopPane.topRow"], "0");
+    EXPECT_EQ(chosen["Bookmark mark"], "off");
+    EXPECT_EQ(chosen.count("Dialog"), 0u);
+    EXPECT_EQ(QImage(Path("chosen.png")).pixelColor(2, 630), QColor(238, 255, 255));
 }
 
 TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {

@@ -8,7 +8,7 @@ QProcessEnvironment ReaderEnvironment(const QString& configHome, const QString& 
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                       QStringLiteral("pelmora.instance.info=true"));
+                       QStringLiteral("pelmora.instance.info=true;pelmora.index.info=true"));
     return environment;
 }
 

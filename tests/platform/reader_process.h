@@ -10,7 +10,7 @@
 #include <string>
 
 // A process environment: this one's, offscreen, with the given config and runtime folders and
-// the single-instance messages shown.
+// the single-instance and index-dialog messages shown.
 QProcessEnvironment ReaderEnvironment(const QString& configHome, const QString& runtimeDir);
 
 struct Finished {

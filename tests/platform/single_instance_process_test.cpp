@@ -45,15 +45,26 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     // It neither read nor wrote a setting: its settings folder was never even made.
     EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("second"))).isEmpty());
 
-    // The first copy has its main window in front (nothing else runs offscreen): it opens the
-    // index, and it is still running.
+    // The first copy has its main window in front (nothing else runs offscreen): it opens its
+    // index dialog after answering, and it is still running.
+    std::string firstErr;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            first.waitForReadyRead(50);  // a process's output arrives only when waited for
+            firstErr += first.readAllStandardError().toStdString();
+            return firstErr.find("index dialog opened") != std::string::npos;
+        },
+        10000))
+        << firstErr;
     EXPECT_EQ(first.state(), QProcess::Running);
+    // Terminated with the dialog open, it ends as from its close button.
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));
-    const std::string firstErr = first.readAllStandardError().toStdString();
+    firstErr += first.readAllStandardError().toStdString();
     EXPECT_NE(firstErr.find("another copy was started"), std::string::npos) << firstErr;
     EXPECT_NE(firstErr.find("main window in front: opening the index"), std::string::npos)
         << firstErr;
+    EXPECT_LT(firstErr.find("another copy was started"), firstErr.find("index dialog opened"));
 
     // Terminated, it ended like its close button: exit code 0, settings saved, socket gone.
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
