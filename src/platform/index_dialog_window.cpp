@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
@@ -32,7 +33,8 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
                                      const PaneSettings& settings)
     : QDialog(owner),
       app_(app),
-      surface_(std::make_unique<QtDrawSurface>(kStartSize, kStartSize)),
+      surface_(std::make_unique<QtDrawSurface>(kStartSize, kStartSize, ScreenDpiY(),
+                                               owner ? owner->devicePixelRatioF() : 1.0)),
       owner_(owner) {
     setWindowTitle(ToQString(kIndexDialogTitle));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -101,14 +103,19 @@ void IndexDialogWidget::reject() {
     IndexDialogCommand(state_, kDialogCancel);
 }
 
-void IndexDialogWidget::paintEvent(QPaintEvent*) {
+void IndexDialogWidget::paintEvent(QPaintEvent* event) {
+    // The image is made at the screen's pixel ratio and drawn in logical coordinates.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), surface_->Image());
+    const QRect area = event->rect();
+    const qreal ratio = surface_->DevicePixelRatio();
+    painter.drawImage(
+        QRectF(area), surface_->Image(),
+        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
 }
 
 void IndexDialogWidget::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    surface_->Resize(width(), height());
+    surface_->Resize(width(), height(), devicePixelRatioF());
     const int s = VerticalScrollBarWidth();
     if (bar_) bar_->setGeometry(width() - s, 0, s, height());
     sized_ = true;
