@@ -8,6 +8,10 @@
 
 namespace {
 
+bool Ended(const IndexDialogState& state) {
+    return !state.window || (state.app && state.app->ShutDownRan);
+}
+
 Rect ListRect(IndexDialogState& state) {
     Rect r = state.window->ClientRect();
     r.right -= state.window->VerticalScrollBarWidth();
@@ -20,6 +24,7 @@ void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& 
                      DrawSurface* surface, std::uint16_t lesson, const PaneSettings& settings) {
     state = IndexDialogState{};
     state.result = lesson;
+    state.app = &app;
     state.settings = settings;
     state.window = &window;
     state.surface = surface;
@@ -30,19 +35,21 @@ void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& 
 }
 
 void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t height) {
-    if (!state.window) return;
+    if (Ended(state)) return;
     state.client = ListRect(state);
     IndexList* list = state.list.get();
     if (!list) return;
     const ExpansionSnapshot shown = SaveIndexExpansion(list);
     ResizeIndexList(list, width, height);
     RestoreIndexExpansion(list, shown.get());
+    if (Ended(state)) return;
     if (list->maxTop == 0) list->topLine = 0;
     PaintIndexList(list, true);
     UpdateIndexScrollBar(state);
 }
 
 void IndexDialogPaint(IndexDialogState& state) {
+    if (Ended(state)) return;
     if (state.surface && !state.list) {
         // No list could be made: an empty white page.
         const Rect r = state.client;
@@ -53,6 +60,7 @@ void IndexDialogPaint(IndexDialogState& state) {
 }
 
 bool IndexDialogKeyDown(IndexDialogState& state, std::uint32_t virtualKey) {
+    if (Ended(state)) return false;
     std::int32_t delta = 0;
     switch (virtualKey) {
         case kVkPrior:
@@ -82,6 +90,7 @@ void IndexDialogCommand(IndexDialogState& state, std::int32_t command) {
 }
 
 void IndexDialogTap(IndexDialogState& state, std::int32_t x, std::int32_t y) {
+    if (Ended(state)) return;
     const std::int32_t hit = HitTestIndex(state.list.get(), x, y);
     if (hit > 0) {
         state.result = static_cast<std::uint16_t>(hit);
@@ -92,7 +101,7 @@ void IndexDialogTap(IndexDialogState& state, std::int32_t x, std::int32_t y) {
 }
 
 void IndexDialogVScroll(IndexDialogState& state, std::uint32_t code, std::int32_t position) {
-    if (!state.list) return;
+    if (Ended(state) || !state.list) return;
     const std::int32_t delta = IndexScrollDelta(*state.list, code, position);
     if (delta == 0) return;
     ScrollIndexList(state.list.get(), delta);

@@ -27,6 +27,9 @@ class IndexDialogWindow {
 
 struct IndexDialogState {
     std::uint16_t result = 0;  // the lesson to hand back; the one opened with until chosen
+    // The program: once it has shut down (memory ran out), the list's borrowed box pictures are
+    // gone and the handlers do nothing more.
+    const AppState* app = nullptr;
     IndexDialogWindow* window = nullptr;
     DrawSurface* surface = nullptr;
     Rect client{0, 0, 0, 0};  // right edge moved left by the scroll bar's width

@@ -218,6 +218,8 @@ int LayOutLines(IndexList* list) {
         current = record.flags;
         if (indent >= list->width) indent = 0;
         if (LayOutRecord(list, record, indent, height, &index) != kIndexLaidOut) {
+            // What was laid out stays usable: ended by an end line.
+            WriteEndLine(list, index);
             list->lineCount = index;
             list->surface->SelectObject(kept);
             return kIndexNoMemory;

@@ -136,6 +136,23 @@ TEST_F(IndexDialogTest, ATapOnAHeadingTogglesItAndUpdatesTheBar) {
     EXPECT_EQ(window.bar.maximum, 0);
 }
 
+TEST_F(IndexDialogTest, OnceMemoryRanOutTheDialogDrawsAndAnswersNothingMore) {
+    Open();
+    // The program's out-of-memory path: ShutDown has run and released the box pictures.
+    SetOutOfMemoryHandler([this] { app.ShutDownRan = true; });
+    surface.ClearCalls();
+    InjectAllocationFailure(1, true);
+    IndexDialogSize(state, 150, 100);
+    InjectAllocationFailure(0);
+    SetOutOfMemoryHandler(nullptr);
+    EXPECT_TRUE(app.ShutDownRan);
+    EXPECT_EQ(surface.CountOf(DrawOp::BitBlt), 0u);
+    EXPECT_EQ(surface.CountOf(DrawOp::DrawText), 0u);
+    EXPECT_FALSE(IndexDialogKeyDown(state, kVkDown));
+    IndexDialogTap(state, 180, 20);
+    EXPECT_TRUE(window.ended.empty());
+}
+
 TEST(BookmarkSectionTest, BookmarksHeadTheIndexInTheOrderAdded) {
     AppState app;
     SetBookmarks(app, {5, 1, 47, 7});  // 7 is not in this index: no entry

@@ -345,3 +345,47 @@ TEST_F(IndexListTest, StyleKeysGiveTheirFontsAndColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// Memory running out at each working allocation of building and laying out a list that has to
+// grow its table: the handler runs, the operation reports it, and the list stays usable.
+TEST_F(IndexListTest, MemoryRunningOutAtAnyAllocationLeavesAUsableList) {
+    std::vector<Record> many;
+    for (int i = 0; i < 200; ++i) many.push_back({0x4001, 0x81, 1, "ab cd"});
+    int handled = 0;
+    SetOutOfMemoryHandler([&handled] { ++handled; });
+    for (std::uint64_t n = 1;; ++n) {
+        IndexRecords records = MakeRecords(many);
+        const Rect rect{0, 0, 200, 100};
+        handled = 0;
+        InjectAllocationFailure(n);
+        IndexListHandle made = CreateIndexList(&surface, &display, &rect, PaneSettings{}, 100);
+        int result = made ? LayoutIndexList(made.get(), std::move(records), false) : kIndexNoMemory;
+        ExpansionSnapshot snapshot = made ? SaveIndexExpansion(made.get()) : ExpansionSnapshot{};
+        const bool failed = AllocationCount() >= n;
+        InjectAllocationFailure(0);
+        if (!failed) {
+            EXPECT_EQ(result, kIndexLaidOut);
+            EXPECT_EQ(made->lineCount, 200);
+            break;
+        }
+        if (handled == 0) {
+            // A plain allocation (a font slot, the first table, the conversion buffer) fails
+            // silently and the layout goes on without it.
+            EXPECT_EQ(result, kIndexLaidOut) << n;
+        } else {
+            EXPECT_EQ(handled, 1) << n;
+            EXPECT_TRUE(!made || result == kIndexNoMemory || !snapshot) << n;
+        }
+        if (!made) continue;
+        // Whatever was laid out is ended by an end line and can be painted and tapped.
+        if (made->lines) EXPECT_EQ(made->lines[made->lineCount].flags, 0) << n;
+        PaintIndexList(made.get(), true);
+        HitTestIndex(made.get(), 190, 5);
+        ASSERT_LT(n, 1000u);
+    }
+    SetOutOfMemoryHandler(nullptr);
+}
+
+}  // namespace
