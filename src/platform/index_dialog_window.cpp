@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "app/event_codes.h"
@@ -176,6 +177,24 @@ bool IndexDialogWidget::Scroll(std::uint32_t code, std::int32_t position) {
     return bar_ && TriggerScrollCode(*bar_, code, position);
 }
 
+bool IndexDialogWidget::PlayStep(const std::string& step) {
+    const std::string prefix = "wheel:";
+    if (step.rfind(prefix, 0) != 0) return false;
+    int delta = 0;
+    try {
+        std::size_t used = 0;
+        delta = std::stoi(step.substr(prefix.size()), &used);
+        if (used != step.size() - prefix.size()) return false;
+    } catch (const std::exception&) {
+        return false;
+    }
+    const QPointF at(width() / 2.0, height() / 2.0);
+    QWheelEvent wheel(at, mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(this, &wheel);
+    return true;
+}
+
 void IndexDialogWidget::PrintState(std::ostream& out) {
     const IndexList* list = state_.list.get();
     if (!list) {
@@ -205,6 +224,9 @@ void IndexDialogWidget::PrintState(std::ostream& out) {
     out << "Index drawn:" << ids << "\n";
     out << "Index tops:" << tops << "\n";
     out << "Index result: " << state_.result << "\n";
+    if (bar_)
+        out << "Dialog bar: range " << bar_->minimum() << ".." << bar_->maximum() << ", position "
+            << bar_->value() << "\n";
 }
 
 std::uint16_t RunIndexDialog(QWidget* owner, AppState& app, std::uint16_t lesson,

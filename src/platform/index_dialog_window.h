@@ -28,6 +28,9 @@ class IndexDialogWidget : public QDialog, public IndexDialogWindow, public Modal
     // ModalDialog: the driver's view.
     QDialog& Dialog() override { return *this; }
     bool Scroll(std::uint32_t code, std::int32_t position) override;
+    // "wheel:N": a wheel turn of N eighths of a degree over the list (120 a notch, away from the
+    // user positive).
+    bool PlayStep(const std::string& step) override;
     void PrintState(std::ostream& out) override;
 
     // IndexDialogWindow: what the logic asks of the window.

@@ -280,6 +280,24 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
               "401F 4021 4023 4025 4027 4029 402B 402D 402F");
     EXPECT_EQ(collapsed["Index topLine"], "0");  // everything fits: the key moves nothing
     EXPECT_NE(QImage(Path("collapsed.png")), picture);
+    // Made smaller, the list scrolls: a line per key, a page of what was drawn on the bar, three
+    // lines per wheel notch, and never past the last page.
+    auto scrolled = Drive({QStringLiteral("command:119"), QStringLiteral("resize:300x200"),
+                           QStringLiteral("key:PageDown"), QStringLiteral("key:Down")});
+    EXPECT_EQ(scrolled["Index topLine"], "2");
+    EXPECT_EQ(scrolled["Dialog size"], "300x200");
+    const int drawn = std::stoi(scrolled["Index drawnCount"]);
+    const int maxTop = std::stoi(scrolled["Index maxTop"]);
+    EXPECT_EQ(maxTop, 28 - drawn);
+    EXPECT_EQ(Position(scrolled["Dialog bar"]), 2);
+    auto paged = Drive({QStringLiteral("command:119"), QStringLiteral("resize:300x200"),
+                        QStringLiteral("scroll:dialog,3"), QStringLiteral("dialog:wheel:-120")});
+    EXPECT_EQ(paged["Index topLine"], std::to_string(std::min(drawn + 3, maxTop)));
+    auto bottom = Drive({QStringLiteral("command:119"), QStringLiteral("resize:300x200"),
+                         QStringLiteral("scroll:dialog,5,200"), QStringLiteral("dialog:wheel:120"),
+                         QStringLiteral("scroll:dialog,7")});
+    EXPECT_EQ(bottom["Index topLine"], std::to_string(maxTop - 3 + 1));
+
     auto cancelled = Drive({QStringLiteral("command:119"), QStringLiteral("cancel")});
     EXPECT_EQ(cancelled["Lesson"], "47");
     EXPECT_EQ(cancelled.count("Dialog"), 0u);
