@@ -271,7 +271,7 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
     // The lower pane's pale fill is hidden under the dialog's white.
     EXPECT_EQ(picture.pixelColor(2, 630), QColor(255, 255, 255));
 
-    // A tap on the heading collapses the bookmarks; Escape leaves the article as it was.
+    // A tap on the heading collapses the bookmarks.
     auto collapsed = Drive(
         {QStringLiteral("command:119"), QStringLiteral("tap:455,2"), QStringLiteral("key:Down")},
         Path("collapsed.png"));
@@ -298,9 +298,14 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
                          QStringLiteral("scroll:dialog,7")});
     EXPECT_EQ(bottom["Index topLine"], std::to_string(maxTop - 3 + 1));
 
-    auto cancelled = Drive({QStringLiteral("command:119"), QStringLiteral("cancel")});
+    auto cancelled = Drive({QStringLiteral("command:119"), QStringLiteral("key:0x1B")});  // Escape
     EXPECT_EQ(cancelled["Lesson"], "47");
     EXPECT_EQ(cancelled.count("Dialog"), 0u);
+    // Enter is OK: the dialog closes on the article it opened with.
+    auto kept = Drive(
+        {QStringLiteral("command:119"), QStringLiteral("key:Down"), QStringLiteral("key:Return")});
+    EXPECT_EQ(kept["Lesson"], "47");
+    EXPECT_EQ(kept.count("Dialog"), 0u);
 
     // Article 12 (lesson 23) chosen from the book's entries.
     const int top = TopOf(expanded, "4017");
