@@ -19,7 +19,7 @@
 struct AppState;
 
 // Operations of the modules that build on the application shell: bitmaps of the index, the
-// bookmarks, the search and the update check. They are reached through these hooks so that those
+// bookmarks and the search. They are reached through these hooks so that those
 // modules may use the shell without the shell depending on them. An unset hook does nothing.
 struct AppHooks {
     // Loading steps of LoadSettings; false when memory ran out.
@@ -34,8 +34,6 @@ struct AppHooks {
     std::function<void(AppState&)> toggleBookmark;
     // Search again for SearchString from where the last hit was.
     std::function<void(AppState&)> searchNext;
-    // Open the update page in the browser.
-    std::function<void(AppState&)> checkForUpdates;
 };
 
 // A client size as the last size notification gave it.

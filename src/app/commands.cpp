@@ -1,5 +1,6 @@
 #include "app/commands.h"
 
+#include "about/update_check.h"
 #include "app/event_codes.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
@@ -35,7 +36,10 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
             services.RunDialog(kDialogAbout, 0, nullptr);
             return true;
         case kCmdCheckForUpdates:
-            RunHook(app, app.Hooks.checkForUpdates);
+            CheckForUpdates([&services](const char16_t* address) {
+                // The desktop reports no failure here either: the request is all there is.
+                services.OpenAddress(address);
+            });
             return true;
         case kCmdChooseArticle:
         case kCmdChooseArticleHidden:

@@ -124,3 +124,14 @@ int TapPane(AppState& app, TextPane* pane, std::int32_t x, std::int32_t y, bool 
     UpdateScrollBar(app, app.ActiveScrollBar);
     return 1;
 }
+
+void PageToEnd(AppState& app, bool last) {
+    TextPane* pane = KeyPane(app);
+    if (!pane) return;
+    // On the last page already (it may begin past maxTopRow): End stays where it is.
+    std::int32_t rows = -std::int32_t{pane->topRow};
+    if (last) rows = pane->topRow >= pane->maxTopRow ? 0 : pane->maxTopRow - pane->topRow;
+    if (rows != 0 && ScrollPane(pane, rows, kScrollNoPaint, true) != kScrollNotMoved)
+        RepaintPanes(app, pane == app.TopPane.get() ? kRepaintTopScrolled : kRepaintBottomKey);
+    UpdateScrollBar(app, app.ActiveScrollBar);
+}

@@ -8,6 +8,10 @@
 // Returns 0 for a handled key, 1 for an ignored one.
 int HandleKeyDown(AppState& app, std::uint32_t key);
 
+// Home and End of the desktop keys: moves the key pane to its first row or to its last page,
+// repaints it when it moved and updates the active scroll bar, as the page keys do.
+void PageToEnd(AppState& app, bool last);
+
 // A request from a scroll bar: code is the request, position the thumb position (for 4 and 5).
 // Returns 1.
 int HandleVScroll(AppState& app, ScrollBarId bar, std::uint32_t code, std::int16_t position);

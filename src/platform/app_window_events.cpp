@@ -1,5 +1,6 @@
 #include "platform/app_window_events.h"
 
+#include "app/desktop_keys.h"
 #include "app/window_events.h"
 
 void AppWindowEvents::OnSize(std::int32_t width, std::int32_t height) {
@@ -32,4 +33,8 @@ void AppWindowEvents::OnClose() {
 
 void AppWindowEvents::OnHelp() {
     HandleHelp(app_);
+}
+
+void AppWindowEvents::OnPageToEnd(bool last) {
+    PageToEnd(app_, last);
 }

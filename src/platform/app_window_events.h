@@ -16,6 +16,7 @@ class AppWindowEvents : public MainWindowEvents {
     void OnTap(std::uint16_t x, std::uint16_t y) override;
     void OnClose() override;
     void OnHelp() override;
+    void OnPageToEnd(bool last) override;
 
   private:
     AppState& app_;

@@ -9,7 +9,10 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include "app/desktop_keys.h"
+#include "app/event_codes.h"
 #include "platform/command_strip_items.h"
+#include "platform/qt_event_codes.h"
 
 namespace {
 
@@ -25,6 +28,17 @@ QToolButton* MakeButton(QWidget* parent, const QIcon& icon) {
     // Keys belong to the main window: the page keys must reach it whatever was clicked last.
     button->setFocusPolicy(Qt::NoFocus);
     return button;
+}
+
+// The desktop keys that send a command (the help key: the About item), first the one shown.
+QList<QKeySequence> ShortcutsFor(std::uint32_t command) {
+    QList<QKeySequence> keys;
+    for (const DesktopKey& key : DesktopKeys()) {
+        const bool sends = (key.action == DesktopAction::Command && key.code == command) ||
+                           (key.action == DesktopAction::Help && command == kCmdAbout);
+        if (sends) keys.append(KeySequenceFor(key));
+    }
+    return keys;
 }
 
 }  // namespace
@@ -63,6 +77,10 @@ void CommandStrip::BuildMenus() {
                 marks_[command] = false;
             }
             if (IsRadioItem(command)) radioGroup_->addAction(action);
+            // The keys act through the main window's key handling; as menu shortcuts they are
+            // shown, and act only while the menu itself has the keyboard.
+            action->setShortcuts(ShortcutsFor(command));
+            action->setShortcutContext(Qt::WidgetShortcut);
             connect(action, &QAction::triggered, this, [this, command] { Triggered(command); });
             actions_.emplace(command, action);
         }

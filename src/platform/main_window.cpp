@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include "app/desktop_keys.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_event_codes.h"
@@ -112,12 +113,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_F1) {
-        events_.OnHelp();
-        return;
-    }
     const std::optional<std::uint32_t> key = VirtualKeyFor(event->key());
-    if (key && events_.OnKeyDown(*key)) return;
+    if (!key) return QWidget::keyPressEvent(event);
+    // A desktop key does what its command or handheld key does; any other key goes to the key
+    // handler as the handheld's window procedure had it, modifiers or not.
+    if (const auto desktop = FindDesktopKey(*key, ModifiersFor(event->modifiers()))) {
+        switch (desktop->action) {
+            case DesktopAction::Command:
+                return events_.OnCommand(desktop->code);
+            case DesktopAction::Key:
+                events_.OnKeyDown(desktop->code);
+                return;
+            case DesktopAction::Help:
+                return events_.OnHelp();
+            case DesktopAction::FirstPage:
+            case DesktopAction::LastPage:
+                return events_.OnPageToEnd(desktop->action == DesktopAction::LastPage);
+        }
+    }
+    if (events_.OnKeyDown(*key)) return;
     QWidget::keyPressEvent(event);
 }
 

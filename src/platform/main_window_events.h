@@ -22,4 +22,6 @@ class MainWindowEvents {
     // The close button or the window manager asks the window to close.
     virtual void OnClose() = 0;
     virtual void OnHelp() = 0;
+    // Home or End (last set): the pane the keys page goes to its first or last page.
+    virtual void OnPageToEnd(bool last) = 0;
 };

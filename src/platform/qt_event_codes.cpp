@@ -3,13 +3,14 @@
 #include <array>
 #include <utility>
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 
 namespace {
 
 // Keys beyond the ones the reader acts on are passed on too, so the handler sees every key as the
 // handheld's window procedure did and ignores the ones it has no use for.
-constexpr std::array<std::pair<int, std::uint32_t>, 15> kNamedKeys{{
+constexpr std::array<std::pair<int, std::uint32_t>, 17> kNamedKeys{{
     {Qt::Key_Backspace, 0x08},
     {Qt::Key_Tab, 0x09},
     {Qt::Key_Return, kVkReturn},
@@ -25,6 +26,8 @@ constexpr std::array<std::pair<int, std::uint32_t>, 15> kNamedKeys{{
     {Qt::Key_Right, kVkRight},
     {Qt::Key_Down, kVkDown},
     {Qt::Key_Delete, 0x2E},
+    {Qt::Key_F1, kVkF1},
+    {Qt::Key_F3, kVkF3},
 }};
 
 }  // namespace
@@ -44,6 +47,22 @@ std::optional<int> QtKeyForVirtualKey(std::uint32_t virtualKey) {
     if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
         return static_cast<int>(virtualKey);
     return std::nullopt;
+}
+
+std::uint32_t ModifiersFor(Qt::KeyboardModifiers modifiers) {
+    std::uint32_t bits = 0;
+    if (modifiers & Qt::ShiftModifier) bits |= kModShift;
+    if (modifiers & Qt::ControlModifier) bits |= kModControl;
+    return bits;
+}
+
+QKeySequence KeySequenceFor(const DesktopKey& key) {
+    const std::optional<int> qtKey = QtKeyForVirtualKey(key.virtualKey);
+    if (!qtKey) return {};
+    int combination = *qtKey;
+    if (key.modifiers & kModShift) combination |= Qt::SHIFT;
+    if (key.modifiers & kModControl) combination |= Qt::CTRL;
+    return QKeySequence(combination);
 }
 
 std::optional<std::uint32_t> ScrollCodeFor(int sliderAction, bool thumbHeld) {

@@ -185,7 +185,9 @@ std::int32_t QtWindowServices::RunDialog(std::int32_t dialogId, std::int32_t par
 
 bool QtWindowServices::OpenAddress(const std::u16string& address) {
     const QString text = QString::fromUtf16(address.data(), static_cast<qsizetype>(address.size()));
-    return QDesktopServices::openUrl(QUrl(text));
+    const QUrl url(text);
+    if (options_.openUrl) return options_.openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void QtWindowServices::PostQuitMessage(std::int32_t exitCode) {

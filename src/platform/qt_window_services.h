@@ -4,6 +4,7 @@
 // instance and the end of the event loop.
 
 #include <QSize>
+#include <QUrl>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,9 @@ struct QtWindowServicesOptions {
     QSize clientSize{480, 640};
     // None: no single-instance rule (the driver and tests run alongside a reader).
     SingleInstance* singleInstance = nullptr;
+    // Hands an address to the browser; none: the desktop's URL opener. The driver and the tests
+    // put a recorder here, so that no browser comes up.
+    std::function<bool(const QUrl&)> openUrl = {};
 };
 
 class QtWindowServices : public WindowServices {

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "index/index_dialog.h"
 #include "platform/index_dialog_window.h"
+#include "platform/reader_dialogs.h"
 #include "platform/search_dialog.h"
 #include "search/search_next.h"
 
@@ -23,6 +24,7 @@ ReaderSession::ReaderSession(QtWindowServicesOptions options)
     services_.RegisterDialog(kDialogSearch, [this](QWidget* owner, std::int32_t, PaneSettings*) {
         return RunSearchDialog(*app_, owner);
     });
+    RegisterFontAndAboutDialogs(services_, *app_);
 }
 
 ReaderSession::~ReaderSession() {

@@ -155,7 +155,6 @@ TEST_F(CommandsTest, TheFontCommandAppliesTheChoiceOnlyOnOk) {
 
 TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     std::vector<std::string> hooks;
-    app.Hooks.checkForUpdates = [&](AppState&) { hooks.push_back("updates"); };
     app.Hooks.searchNext = [&](AppState&) { hooks.push_back("search next"); };
     app.Hooks.toggleBookmark = [&](AppState&) { hooks.push_back("toggle"); };
     app.Hooks.updateBookmarkCheck = [&](AppState&) { hooks.push_back("mark"); };
@@ -169,19 +168,28 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     EXPECT_EQ(window.dialogs[1].dialogId, kDialogSearch);
     EXPECT_EQ(window.dialogs[2].dialogId, kDialogAbout);
 
-    EXPECT_TRUE(HandleCommand(app, kCmdCheckForUpdates));
     EXPECT_TRUE(HandleCommand(app, kCmdSearchAgain));
     EXPECT_TRUE(HandleCommand(app, kCmdBookmark));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"updates", "search next", "toggle", "mark"}));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"search next", "toggle", "mark"}));
 
     // Commands that are not the main window's go to the default handling.
     for (const std::uint32_t command : {0u, 108u, 400u, 402u, 411u, 435u, 40007u})
         EXPECT_FALSE(HandleCommand(app, command)) << command;
 }
 
+TEST_F(CommandsTest, CheckForUpdatesHandsTheUpdatePageToTheBrowserAndNothingElse) {
+    window.log.clear();
+    EXPECT_TRUE(HandleCommand(app, kCmdCheckForUpdates));
+    ASSERT_EQ(window.addresses.size(), 1u);
+    EXPECT_EQ(window.addresses[0],
+              u"https://update.pelmora.example/cgi-bin/upgrade?p=mips/Pelmora/"
+              u"Kelvane+%28Orlimet%29&v=1.83f");
+    EXPECT_TRUE(window.log.empty());  // no dialog, no repaint
+}
+
 TEST_F(CommandsTest, CommandsWithoutTheirModulesDoNothingHarmful) {
     // No hooks installed: the commands of later modules just return.
-    for (const std::uint32_t command : {kCmdCheckForUpdates, kCmdSearchAgain, kCmdBookmark})
+    for (const std::uint32_t command : {kCmdSearchAgain, kCmdBookmark})
         EXPECT_TRUE(HandleCommand(app, command));
     EXPECT_EQ(app.Lesson, 1);
     EXPECT_TRUE(window.quits.empty());

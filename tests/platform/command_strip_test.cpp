@@ -128,3 +128,29 @@ TEST_F(CommandStripTest, ChooseArticleIsInBothMenusAndMarksNothing) {
 }
 
 }  // namespace
+
+TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
+    const struct {
+        std::uint32_t command;
+        QString shortcut;  // empty: none
+    } cases[] = {
+        {kCmdAbout, QStringLiteral("F1")},
+        {kCmdSearch, QStringLiteral("Ctrl+F")},
+        {kCmdSearchAgain, QStringLiteral("F3")},
+        {kCmdBookmark, QStringLiteral("Ctrl+D")},
+        {kCmdExit, QStringLiteral("Ctrl+Q")},
+        {kCmdFont, QString()},
+        {kCmdNextArticle, QString()},
+    };
+    for (const auto& c : cases) {
+        QAction* action = Only(c.command);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText), c.shortcut) << c.command;
+        // Shown, but acting only inside the menu: the main window's keys send the command once.
+        EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut);
+    }
+    QAction* again = Only(kCmdSearchAgain);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->shortcuts().size(), 2);
+    EXPECT_EQ(again->shortcuts()[1].toString(QKeySequence::PortableText), QStringLiteral("Ctrl+G"));
+}

@@ -330,19 +330,33 @@ TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
 
 }  // namespace
 
-// An empty store: the first run applies the pane settings at the font-choice step, and the whole
-// window, lower frame included, is drawn again afterwards.
-TEST(DriverFirstRun, AnEmptyStoreStillShowsTheWholeFrame) {
+// An empty store: the first run opens the font chooser over the shown window. Cancelled, it
+// leaves the face unchosen, so the next start asks again; after it the panes take the settings
+// and the whole window, lower frame included, is drawn again.
+TEST(DriverFirstRun, AnEmptyStoreAsksForAFontAndThenShowsTheWholeFrame) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
+    const QString store = dir.filePath(QStringLiteral("settings.sqlite"));
     const QString png = dir.filePath(QStringLiteral("first-run.png"));
-    const Finished run = RunToEnd(
-        QStringLiteral(DRIVER_PATH),
-        {QStringLiteral("--store"), dir.filePath(QStringLiteral("settings.sqlite")),
-         QStringLiteral("--size"), QStringLiteral("480x640"), QStringLiteral("--png"), png},
-        ReaderEnvironment(dir.path(), dir.path()));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(ParseState(run.out)["Lesson"], "1");
+    const auto drive = [&](QStringList steps) {
+        const Finished run =
+            RunToEnd(QStringLiteral(DRIVER_PATH),
+                     QStringList{QStringLiteral("--store"), store, QStringLiteral("--size"),
+                                 QStringLiteral("480x640"), QStringLiteral("--png"), png} +
+                         steps,
+                     ReaderEnvironment(dir.path(), dir.path()));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return ParseState(run.out);
+    };
+
+    auto state = drive({});
+    EXPECT_EQ(state["Dialog"], "Choose Font");
+    EXPECT_EQ(state["Dialog size"], "480x640");  // over the whole window
+    EXPECT_EQ(state["Lesson"], "1");
+    EXPECT_EQ(StoredValue(store, "FontName"), "");
+
+    state = drive({QStringLiteral("cancel")});
+    EXPECT_EQ(state.count("Dialog"), 0u);
     const QImage image(png);
     const std::vector<int> red = RedRows(image, 400);
     ASSERT_EQ(red.size(), 1u);

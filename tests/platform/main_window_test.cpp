@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_event_codes.h"
@@ -83,6 +84,8 @@ TEST_F(MainWindowTest, KeysArriveAsVirtualKeyCodes) {
 TEST_F(MainWindowTest, EveryVirtualKeyWithAQtKeyComesBackAsItself) {
     std::vector<std::uint32_t> sent;
     for (std::uint32_t vk = 1; vk <= 0xFF; ++vk) {
+        // Desktop keys (Space, Home, End, F1, F3) do their own work; see the table below.
+        if (FindDesktopKey(vk, 0)) continue;
         if (std::optional<int> key = QtKeyForVirtualKey(vk)) {
             Press(*key);
             sent.push_back(vk);
@@ -92,10 +95,41 @@ TEST_F(MainWindowTest, EveryVirtualKeyWithAQtKeyComesBackAsItself) {
     EXPECT_EQ(events.keys, sent);
 }
 
-TEST_F(MainWindowTest, F1AsksForHelpInsteadOfAKey) {
-    Press(Qt::Key_F1);
-    EXPECT_TRUE(events.keys.empty());
-    EXPECT_EQ(events.log, std::vector<std::string>{"help"});
+TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
+    struct Case {
+        int qtKey;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;  // what the application receives
+    };
+    const Case cases[] = {
+        {Qt::Key_Home, Qt::NoModifier, "home"},
+        {Qt::Key_End, Qt::NoModifier, "end"},
+        {Qt::Key_Space, Qt::NoModifier, "key 34"},          // Page Down
+        {Qt::Key_Space, Qt::ShiftModifier, "key 33"},       // Page Up
+        {Qt::Key_F, Qt::ControlModifier, "command 116"},    // Search
+        {Qt::Key_F3, Qt::NoModifier, "command 117"},        // Search Again
+        {Qt::Key_G, Qt::ControlModifier, "command 117"},    // Search Again
+        {Qt::Key_D, Qt::ControlModifier, "command 123"},    // Bookmark
+        {Qt::Key_Q, Qt::ControlModifier, "command 40005"},  // Exit
+        {Qt::Key_F1, Qt::NoModifier, "help"},               // the About box
+        // Not desktop keys: they reach the key handler as they are, which ignores them.
+        {Qt::Key_F, Qt::NoModifier, "key 70"},
+        {Qt::Key_Q, Qt::ShiftModifier, "key 81"},
+        {Qt::Key_Space, Qt::ControlModifier, "key 32"},
+        {Qt::Key_PageDown, Qt::ShiftModifier, "key 34"},
+    };
+    for (const Case& c : cases) {
+        events.log.clear();
+        events.keys.clear();
+        events.commands.clear();
+        QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers);
+        QApplication::sendEvent(&window, &press);
+        std::vector<std::string> got = events.log;
+        for (const std::uint32_t key : events.keys) got.push_back("key " + std::to_string(key));
+        for (const std::uint32_t command : events.commands)
+            got.push_back("command " + std::to_string(command));
+        EXPECT_EQ(got, std::vector<std::string>{c.expected}) << c.expected;
+    }
 }
 
 TEST_F(MainWindowTest, LeftButtonIsATapAtClientCoordinatesOtherButtonsAreNot) {

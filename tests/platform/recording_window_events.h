@@ -33,8 +33,9 @@ class RecordingWindowEvents : public MainWindowEvents {
     }
     void OnClose() override { log.push_back("close"); }
     void OnHelp() override { log.push_back("help"); }
+    void OnPageToEnd(bool last) override { log.push_back(last ? "end" : "home"); }
 
-    std::vector<std::string> log;  // size, paint, tap, close and help, in order
+    std::vector<std::string> log;  // size, paint, tap, close, help, home and end, in order
     std::vector<std::uint32_t> commands;
     std::vector<std::uint32_t> keys;
     std::vector<RecordedScroll> scrolls;

@@ -29,6 +29,16 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
     const QString socket = QDir(runtime).filePath(QStringLiteral("pelmora-%1").arg(getuid()));
 
+    // A returning reader: a font has been chosen, so no first-run font chooser is in front.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
+    const Finished set = RunToEnd(
+        QStringLiteral(SETTINGS_TOOL_PATH),
+        {QStringLiteral("--store"), dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite")),
+         QStringLiteral("set"), QStringLiteral("program"), QStringLiteral("FontName"),
+         QStringLiteral("text"), QStringLiteral("David CLM")},
+        QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+
     QProcess first;
     first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
     first.start(QStringLiteral(READER_PATH), {});

@@ -2,7 +2,8 @@
 // plays a list of steps on it (commands, keys, taps, scroll-bar requests, resizes), writes a
 // picture of the whole window (with any dialog still open drawn over it) and prints the state that
 // matters, then closes any open dialog and ends the reader through Exit, which saves the settings
-// as a real run does. Message boxes are printed, not shown, and answered as the steps say.
+// as a real run does. Message boxes are printed, not shown, and answered as the steps say;
+// addresses handed to the browser are printed too.
 //
 //   pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] [STEP...]
 //
@@ -89,7 +90,12 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     SetCurrentSettingsStore(OpenSqliteSettingsStore(options.store));
-    ReaderSession session(QtWindowServicesOptions{.clientSize = {options.width, options.height}});
+    // Addresses for the browser are printed instead: no browser comes up.
+    ReaderSession session(QtWindowServicesOptions{
+        .clientSize = {options.width, options.height}, .openUrl = [](const QUrl& url) {
+            std::cout << "browser: " << url.toString().toStdString() << "\n";
+            return true;
+        }});
     // After the session, which installs the Qt boxes: a modal box would wait for ever offscreen.
     DriverMessageBox boxes(std::cout);
 
@@ -107,23 +113,29 @@ int main(int argc, char** argv) {
         MainWindow* window = session.Services().Window();
         if (window && !PlayDriverStep(session, boxes, exit)) window->close();
     };
-    const int exitCode = session.Run([&] {
-        // The steps play inside the event loop, as a user's input would arrive.
-        PlayDriverSteps(session, boxes, options.steps, [&](const std::string& error) {
-            if (!error.empty()) {
-                std::cerr << "pelmora-driver: " << error << "\n";
-                failure = 3;
-            }
-            if (!options.png.empty() &&
-                !GrabReaderWindows(session).save(QString::fromStdString(options.png))) {
-                std::cerr << "pelmora-driver: cannot write " << options.png << "\n";
-                failure = 3;
-            }
-            PrintReaderState(session, std::cout);
-            std::cout.flush();
-            CancelOpenDialogs();
-            QTimer::singleShot(0, exitWhenDialogsClosed);
-        });
+    // The steps play inside the first event loop that runs, as a user's input would arrive: the
+    // reader's own, or on a first run the font chooser's, which start-up opens before it.
+    std::function<void()> finish;
+    PlayDriverSteps(session, boxes, options.steps, [&](const std::string& error) {
+        if (!error.empty()) {
+            std::cerr << "pelmora-driver: " << error << "\n";
+            failure = 3;
+        }
+        // One more turn first: a dialog that has just closed has the window drawn again after
+        // what follows its end (a first run's new pane settings), and the picture shows that.
+        QTimer::singleShot(0, finish);
     });
+    finish = [&] {
+        if (!options.png.empty() &&
+            !GrabReaderWindows(session).save(QString::fromStdString(options.png))) {
+            std::cerr << "pelmora-driver: cannot write " << options.png << "\n";
+            failure = 3;
+        }
+        PrintReaderState(session, std::cout);
+        std::cout.flush();
+        CancelOpenDialogs();
+        QTimer::singleShot(0, exitWhenDialogsClosed);
+    };
+    const int exitCode = session.Run();
     return failure != 0 ? failure : exitCode;
 }

@@ -1,0 +1,32 @@
+#include "app/desktop_keys.h"
+
+#include <array>
+
+#include "app/event_codes.h"
+
+namespace {
+
+constexpr std::array kDesktopKeys{
+    DesktopKey{kVkHome, 0, DesktopAction::FirstPage, 0},
+    DesktopKey{kVkEnd, 0, DesktopAction::LastPage, 0},
+    DesktopKey{kVkSpace, 0, DesktopAction::Key, kVkNext},
+    DesktopKey{kVkSpace, kModShift, DesktopAction::Key, kVkPrior},
+    DesktopKey{'F', kModControl, DesktopAction::Command, kCmdSearch},
+    DesktopKey{kVkF3, 0, DesktopAction::Command, kCmdSearchAgain},
+    DesktopKey{'G', kModControl, DesktopAction::Command, kCmdSearchAgain},
+    DesktopKey{'D', kModControl, DesktopAction::Command, kCmdBookmark},
+    DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
+    DesktopKey{kVkF1, 0, DesktopAction::Help, 0},
+};
+
+}  // namespace
+
+std::span<const DesktopKey> DesktopKeys() {
+    return kDesktopKeys;
+}
+
+std::optional<DesktopKey> FindDesktopKey(std::uint32_t virtualKey, std::uint32_t modifiers) {
+    for (const DesktopKey& key : kDesktopKeys)
+        if (key.virtualKey == virtualKey && key.modifiers == modifiers) return key;
+    return std::nullopt;
+}

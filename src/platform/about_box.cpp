@@ -1,0 +1,133 @@
+#include "platform/about_box.h"
+
+#include <QBitmap>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include "about/about_box.h"
+#include "about/addresses.h"
+#include "about/logo.h"
+#include "platform/qt_draw_surface.h"
+
+namespace {
+
+QString ToQString(const char16_t* text) {
+    return QString::fromUtf16(text);
+}
+
+QColor ToQColor(Colour c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+QRect ToQRect(const DialogBox& box) {
+    return QRect(box.x, box.y, box.width, box.height);
+}
+
+// The link's font from the button's own.
+QFont LinkFont(const QFont& buttonFont) {
+    const std::u16string face = buttonFont.family().toStdU16String();
+    const LinkFontRequest request =
+        LinkFontFrom(face.c_str(), std::max(0, buttonFont.pixelSize()), ScreenDpiY());
+    QFont font(QString::fromUtf16(request.faceName));
+    font.setPixelSize(std::abs(request.height));
+    font.setUnderline(request.underline);
+    font.setWeight(static_cast<QFont::Weight>(request.weight));
+    return font;
+}
+
+}  // namespace
+
+QImage LogoImage() {
+    QImage image(kLogoWidth, kLogoHeight, QImage::Format_Mono);
+    image.setColor(0, QColor(Qt::white).rgb());
+    image.setColor(1, QColor(Qt::black).rgb());
+    for (int y = 0; y < kLogoHeight; ++y)
+        for (int x = 0; x < kLogoWidth; ++x) image.setPixel(x, y, kLogoRows[y][x] == '#' ? 1 : 0);
+    return image;
+}
+
+QPixmap LogoPixmap() {
+    return QPixmap::fromImage(LogoImage());
+}
+
+LinkButton::LinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setFont(LinkFont(font()));
+}
+
+int LinkButton::Edge() const {
+    return std::max(1, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+}
+
+QSize LinkButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    const LinkButtonSize size =
+        LinkButtonSizeFor(metrics.horizontalAdvance(text()), metrics.height(), Edge(), Edge());
+    return QSize(size.width, size.height);
+}
+
+void LinkButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), ToQColor(kLinkBackColour));
+    painter.setPen(ToQColor(kLinkTextColour));
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    painter.drawText(LinkTextX(Edge()), metrics.ascent(), text());
+}
+
+AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell)
+    : QDialog(owner),
+      link_(new LinkButton(ToQString(kMakerLinkText), this)),
+      logo_(new QLabel(this)),
+      version_(new QLabel(ToQString(kVersionLine), this)),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      scope_(*this) {
+    setWindowTitle(ToQString(kAboutCaption));
+    link_->setObjectName(QStringLiteral("link"));
+    logo_->setPixmap(LogoPixmap());
+
+    // Dialog units: quarters of the font's average character width, eighths of its height.
+    const QFontMetrics metrics(font());
+    const int baseWidth = metrics.averageCharWidth();
+    const int baseHeight = metrics.height();
+    const auto pixels = [&](const DialogBox& box) {
+        return DialogBoxToPixels(box, baseWidth, baseHeight);
+    };
+    const DialogBox logo = pixels(kLogoBox);
+    logo_->setGeometry(logo.x, logo.y, kLogoWidth, kLogoHeight);
+    version_->setGeometry(ToQRect(pixels(kVersionBox)));
+    const DialogBox link = pixels(kLinkBox);
+    link_->setGeometry(QRect(QPoint(link.x, link.y), link_->sizeHint()));
+
+    const DialogBox box = pixels(kAboutDialogBox);
+    ok_->setDefault(true);
+    const QSize okSize = ok_->sizeHint();
+    const int width = std::max(box.width, link.x + link_->width() + link.x);
+    const int height =
+        std::max(box.height, link.y + link_->height() + okSize.height() + 2 * link.x);
+    ok_->setGeometry(width - okSize.width() - link.x, height - okSize.height() - link.x,
+                     okSize.width(), okSize.height());
+    setFixedSize(width, height);
+
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+    // The box stays open: the browser comes up beside it.
+    connect(link_, &QAbstractButton::clicked, this,
+            [open = std::move(openInShell)] { OpenMakerSite(open); });
+}
+
+bool AboutBox::PlayStep(const std::string& step) {
+    if (step != "link") return false;
+    link_->click();
+    return true;
+}
+
+void AboutBox::PrintState(std::ostream& out) {
+    out << "about version: " << version_->text().toStdString() << "\n";
+    out << "about link: " << link_->text().toStdString() << "\n";
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The About box over the main window: caption "Kelvane (Orlimet)", the logo, the version and a
+// link to the maker's site that opens it in the browser and leaves the box open. Sizes are the
+// box's dialog units turned into pixels by its font. OK stands at the lower right, in place of
+// the handheld's OK in the caption bar. While it exists it is one of the program's running
+// dialogs; the driver's step "link" clicks the link.
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+
+#include "about/update_check.h"
+#include "platform/modal_dialogs.h"
+
+class QLabel;
+class QPushButton;
+
+// The link: blue, underlined, extra-bold text on white, the same in every state, sized to its
+// text plus the style's edge on each side.
+class LinkButton : public QAbstractButton {
+  public:
+    LinkButton(const QString& text, QWidget* parent);
+    QSize sizeHint() const override;
+    // The style's edge: the frame width a button's text stands in from.
+    int Edge() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+class AboutBox : public QDialog, public ModalDialog {
+  public:
+    AboutBox(QWidget* owner, OpenInShellFunction openInShell);
+
+    QDialog& Dialog() override { return *this; }
+    bool PlayStep(const std::string& step) override;
+    void PrintState(std::ostream& out) override;
+
+    LinkButton* Link() const { return link_; }
+    QLabel* Logo() const { return logo_; }
+    QLabel* Version() const { return version_; }
+
+  private:
+    LinkButton* link_;
+    QLabel* logo_;
+    QLabel* version_;
+    QPushButton* ok_;
+    ModalDialogScope scope_;
+};
+
+// The logo as a one-bit picture, and as the screen shows it.
+QImage LogoImage();
+QPixmap LogoPixmap();

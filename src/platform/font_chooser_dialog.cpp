@@ -1,0 +1,201 @@
+#include "platform/font_chooser_dialog.h"
+
+#include <QButtonGroup>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTextEdit>
+#include <optional>
+
+#include "fontchooser/dialog_geometry.h"
+#include "platform/hebrew_fallback.h"
+#include "platform/qt_draw_surface.h"
+
+namespace {
+
+constexpr std::array<std::int32_t, 3> kButtonIds{kButtonStarsId, kButton224Id, kButton5D0Id};
+constexpr std::array<const char*, 3> kButtonTexts{"***", "224", "5D0"};
+
+constexpr char16_t kLeftToRightOverride = 0x202D;
+constexpr char16_t kPopDirectionalFormatting = 0x202C;
+constexpr char16_t kAlef = 0x05D0;
+
+QString ToQString(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Place(QWidget* widget, const ControlBox& box) {
+    widget->setGeometry(box.left, box.top, std::max(0, box.width), std::max(0, box.height));
+}
+
+}  // namespace
+
+QString PreviewDisplayText(const char16_t* units) {
+    QString text = QChar(kLeftToRightOverride);
+    for (const char16_t* p = units; *p; ++p) {
+        char16_t shown = *p;
+        if (shown >= 97 && shown <= 123)
+            shown = static_cast<char16_t>(kAlef + (shown - 97));  // layout 97: the letter codes
+        else if (const char16_t hebrew = HebrewForFontPosition(shown))
+            shown = hebrew;
+        text += QChar(shown);
+    }
+    text += QChar(kPopDirectionalFormatting);
+    return text;
+}
+
+FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSurface* ownerSurface)
+    : QDialog(owner),
+      faces_(new QListWidget(this)),
+      sizes_(new QListWidget(this)),
+      preview_(new QTextEdit(this)),
+      group_(new QButtonGroup(this)),
+      okCancel_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
+      scope_(*this) {
+    setWindowTitle(QStringLiteral("Choose Font"));
+    faces_->setObjectName(QStringLiteral("faces"));
+    sizes_->setObjectName(QStringLiteral("sizes"));
+    preview_->setObjectName(QStringLiteral("preview"));
+    for (QListWidget* list : {faces_, sizes_}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    // Several lines, right-aligned, scrolling vertically.
+    preview_->setAcceptRichText(false);
+    preview_->setLineWrapMode(QTextEdit::WidgetWidth);
+    preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    preview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i] = new QRadioButton(QString::fromUtf8(kButtonTexts[i]), this);
+        group_->addButton(buttons_[i], kButtonIds[i]);
+    }
+    buttons_[0]->setFocusPolicy(Qt::StrongFocus);  // the only layout button in the tab order
+    for (std::size_t i = 1; i < buttons_.size(); ++i) buttons_[i]->setFocusPolicy(Qt::ClickFocus);
+
+    InitFontDialog(logic_, block, ownerSurface);
+    for (const std::u16string& face : logic_.faceEntries) faces_->addItem(ToQString(face));
+    for (const std::u16string& size : logic_.sizes.entries) sizes_->addItem(ToQString(size));
+    faces_->setCurrentRow(logic_.faceSelection);
+    sizes_->setCurrentRow(logic_.sizes.selection);
+    ShowLogic();
+
+    // Any notification of either list applies the choice, a click on the selected entry too.
+    connect(faces_, &QListWidget::currentRowChanged, this,
+            [this](int row) { ListClicked(row, sizes_->currentRow()); });
+    connect(faces_, &QListWidget::itemClicked, this,
+            [this] { ListClicked(faces_->currentRow(), sizes_->currentRow()); });
+    connect(sizes_, &QListWidget::currentRowChanged, this,
+            [this](int row) { ListClicked(faces_->currentRow(), row); });
+    connect(sizes_, &QListWidget::itemClicked, this,
+            [this] { ListClicked(faces_->currentRow(), sizes_->currentRow()); });
+    connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
+        ClickLayoutButton(logic_, id);
+        ShowLogic();
+    });
+    connect(okCancel_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(okCancel_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    faces_->setFocus();
+}
+
+FontChooserDialog::~FontChooserDialog() {
+    // Destroyed without OK or Cancel (its owner went first): the faces are freed all the same.
+    if (!ended_) EndFontDialog(logic_, false);
+}
+
+QRadioButton* FontChooserDialog::LayoutButton(std::int32_t id) const {
+    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
+        if (kButtonIds[i] == id) return buttons_[i];
+    return nullptr;
+}
+
+bool FontChooserDialog::PlayStep(const std::string& step) {
+    const auto argument = [&step](const std::string& name) -> std::optional<QString> {
+        if (step.rfind(name, 0) != 0) return std::nullopt;
+        return QString::fromStdString(step.substr(name.size()));
+    };
+    // A click on an entry, as the user makes it: the entry becomes the current one.
+    const auto click = [](QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
+        if (items.isEmpty()) return false;
+        list->setCurrentItem(items.front());
+        emit list->itemClicked(items.front());
+        return true;
+    };
+    if (const auto face = argument("face:")) return click(faces_, *face);
+    if (const auto size = argument("size:")) return click(sizes_, *size);
+    if (const auto layout = argument("layout:")) {
+        for (std::size_t i = 0; i < buttons_.size(); ++i)
+            if (*layout == QString::fromUtf8(kButtonTexts[i])) {
+                buttons_[i]->click();
+                return true;
+            }
+    }
+    return false;
+}
+
+void FontChooserDialog::PrintState(std::ostream& out) {
+    const auto text = [](QListWidget* list) {
+        return list->currentItem() ? list->currentItem()->text().toStdString() : std::string();
+    };
+    out << "font face: " << text(faces_) << "\n";
+    out << "font size: " << text(sizes_) << "\n";
+    const QAbstractButton* checked = group_->checkedButton();
+    out << "font layout: " << (checked ? checked->text().toStdString() : std::string()) << "\n";
+    out << "font faces listed: " << faces_->count() << "\n";
+    out << "preview font: " << preview_->font().family().toStdString() << " "
+        << preview_->font().pixelSize() << "\n";
+}
+
+void FontChooserDialog::accept() {
+    if (!ended_) EndFontDialog(logic_, true);
+    ended_ = true;
+    QDialog::accept();
+}
+
+void FontChooserDialog::reject() {
+    if (!ended_) EndFontDialog(logic_, false);
+    ended_ = true;
+    QDialog::reject();
+}
+
+void FontChooserDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int rowHeight = okCancel_->sizeHint().height() + 8;
+    const FontDialogGeometry g = LayOutFontDialog(width(), std::max(0, height() - rowHeight));
+    Place(faces_, g.faceList);
+    Place(sizes_, g.sizeList);
+    Place(preview_, g.preview);
+    const std::array<ControlBox, 3> boxes{g.starsButton, g.button224, g.button5D0};
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        // A desktop radio button needs more than the 10 pixels the handheld's took; it grows up
+        // to the gap before the next one (17 pixels) and keeps its top and width.
+        ControlBox box = boxes[i];
+        box.height = std::clamp(buttons_[i]->sizeHint().height(), box.height, 17 - 1);
+        Place(buttons_[i], box);
+    }
+    okCancel_->setGeometry(7, height() - rowHeight + 4, std::max(0, width() - 14), rowHeight - 8);
+}
+
+void FontChooserDialog::ListClicked(int faceRow, int sizeRow) {
+    logic_.faceSelection = faceRow;
+    logic_.sizes.selection = sizeRow;
+    ApplyFontChoice(logic_, FontChoiceMode::ListChanged);
+    ShowLogic();
+}
+
+void FontChooserDialog::ShowLogic() {
+    if (QAbstractButton* checked = group_->button(logic_.checkedButton)) {
+        checked->setChecked(true);
+    } else {
+        // No button for the layout (97): none is checked.
+        group_->setExclusive(false);
+        for (QRadioButton* button : buttons_) button->setChecked(false);
+        group_->setExclusive(true);
+    }
+    preview_->setPlainText(PreviewDisplayText(logic_.previewText));
+    preview_->setAlignment(Qt::AlignRight);
+    // Until the first click the preview keeps the dialog's own font.
+    if (logic_.previewFont)
+        preview_->setFont(QFontFromRequest(logic_.previewRequest, ScreenDpiY()));
+}

@@ -1,0 +1,42 @@
+#include "platform/reader_dialogs.h"
+
+#include <memory>
+
+#include "platform/about_box.h"
+#include "platform/font_chooser_dialog.h"
+#include "platform/qt_draw_surface.h"
+
+void PlaceOverOwner(QWidget& dialog, const QWidget* owner, const AppState& app) {
+    if (!owner) return;
+    // As the index dialog does: over the main window's client area, from its top-left corner,
+    // DialogWidth x DialogHeight but never larger than that area (the handheld's window stood at
+    // the screen's corner, where its right edge was its width). The geometry is the client
+    // area's.
+    const int width =
+        app.DialogWidth > 0 ? std::min(app.DialogWidth, owner->width()) : owner->width();
+    const int height =
+        app.DialogHeight > 0 ? std::min(app.DialogHeight, owner->height()) : owner->height();
+    dialog.setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), QSize(width, height)));
+}
+
+void RegisterFontAndAboutDialogs(QtWindowServices& services, AppState& app) {
+    services.RegisterDialog(
+        kDialogFont, [&app](QWidget* owner, std::int32_t, PaneSettings* settings) {
+            if (!settings) return kDialogCancel;
+            // The faces come from the main window's surface; without one, from a surface of
+            // their own.
+            std::unique_ptr<QtDrawSurface> own;
+            DrawSurface* surface = app.Surface;
+            if (!surface) surface = (own = std::make_unique<QtDrawSurface>(1, 1)).get();
+            FontChooserDialog dialog(owner, settings, surface);
+            PlaceOverOwner(dialog, owner, app);
+            return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+        });
+    services.RegisterDialog(kDialogAbout, [&services](QWidget* owner, std::int32_t, PaneSettings*) {
+        AboutBox box(owner, [&services](const char16_t* address) {
+            // Whether the browser came up is not reported.
+            services.OpenAddress(address);
+        });
+        return box.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+    });
+}
