@@ -120,4 +120,7 @@ void ApplySettingsToPanes(AppState& app) {
     SyncDisplayOptions(app);
     ApplyPaneSettings(app.TopPane.get(), &app.PaneSettings);
     ApplyPaneSettings(app.BottomPane.get(), &app.PaneSettings);
+    // The texts were laid out again in other rows: the bars' ranges follow, or the thumb at its
+    // end would stand for a row that is no longer the last.
+    UpdateScrollBars(app);
 }

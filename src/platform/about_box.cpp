@@ -101,14 +101,18 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell)
     };
     const DialogBox logo = pixels(kLogoBox);
     logo_->setGeometry(logo.x, logo.y, kLogoWidth, kLogoHeight);
-    version_->setGeometry(ToQRect(pixels(kVersionBox)));
+    // The template's box fits the handheld's font; a desktop font may need more room.
+    const QRect version = ToQRect(pixels(kVersionBox));
+    version_->setGeometry(
+        QRect(version.topLeft(), version.size().expandedTo(version_->sizeHint())));
     const DialogBox link = pixels(kLinkBox);
     link_->setGeometry(QRect(QPoint(link.x, link.y), link_->sizeHint()));
 
     const DialogBox box = pixels(kAboutDialogBox);
     ok_->setDefault(true);
     const QSize okSize = ok_->sizeHint();
-    const int width = std::max(box.width, link.x + link_->width() + link.x);
+    const int width = std::max(
+        {box.width, link.x + link_->width() + link.x, version_->geometry().right() + 1 + link.x});
     const int height =
         std::max(box.height, link.y + link_->height() + okSize.height() + 2 * link.x);
     ok_->setGeometry(width - okSize.width() - link.x, height - okSize.height() - link.x,

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QTextEdit>
+#include <QTextOption>
 #include <optional>
 
 #include "fontchooser/dialog_geometry.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr std::array<std::int32_t, 3> kButtonIds{kButtonStarsId, kButton224Id, kButton5D0Id};
 constexpr std::array<const char*, 3> kButtonTexts{"***", "224", "5D0"};
 
-constexpr char16_t kLeftToRightOverride = 0x202D;
-constexpr char16_t kPopDirectionalFormatting = 0x202C;
 constexpr char16_t kAlef = 0x05D0;
 
 QString ToQString(const std::u16string& text) {
@@ -32,16 +31,18 @@ void Place(QWidget* widget, const ControlBox& box) {
 }  // namespace
 
 QString PreviewDisplayText(const char16_t* units) {
-    QString text = QChar(kLeftToRightOverride);
+    // The handheld draws the units left to right, the last letter at the left. The same picture
+    // comes from the Hebrew letters in reading order, which the text engine lays out right to
+    // left: so the units are turned round.
+    QString text;
     for (const char16_t* p = units; *p; ++p) {
         char16_t shown = *p;
         if (shown >= 97 && shown <= 123)
             shown = static_cast<char16_t>(kAlef + (shown - 97));  // layout 97: the letter codes
         else if (const char16_t hebrew = HebrewForFontPosition(shown))
             shown = hebrew;
-        text += QChar(shown);
+        text.prepend(QChar(shown));
     }
-    text += QChar(kPopDirectionalFormatting);
     return text;
 }
 
@@ -62,6 +63,8 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     // Several lines, right-aligned, scrolling vertically.
+    QTextOption rightAligned(Qt::AlignRight | Qt::AlignAbsolute);
+    preview_->document()->setDefaultTextOption(rightAligned);
     preview_->setAcceptRichText(false);
     preview_->setLineWrapMode(QTextEdit::WidgetWidth);
     preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -194,7 +197,6 @@ void FontChooserDialog::ShowLogic() {
         group_->setExclusive(true);
     }
     preview_->setPlainText(PreviewDisplayText(logic_.previewText));
-    preview_->setAlignment(Qt::AlignRight);
     // Until the first click the preview keeps the dialog's own font.
     if (logic_.previewFont)
         preview_->setFont(QFontFromRequest(logic_.previewRequest, ScreenDpiY()));

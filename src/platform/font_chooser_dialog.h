@@ -58,6 +58,6 @@ class FontChooserDialog : public QDialog, public ModalDialog {
 };
 
 // The preview's units as the screen shows them: the 8-bit positions of layouts 128 and 224, and
-// the codes of layout 97, become the Hebrew letters they stand for; the letters keep the order
-// given (the last letter at the left), with no reordering by direction.
+// the codes of layout 97, become the Hebrew letters they stand for, in reading order, so that
+// laid out right to left they stand as the handheld drew the units: the last letter at the left.
 QString PreviewDisplayText(const char16_t* units);

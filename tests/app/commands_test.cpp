@@ -143,11 +143,19 @@ TEST_F(CommandsTest, TheFontCommandAppliesTheChoiceOnlyOnOk) {
             settings->FontAsciiBase = 224;
             return result;
         };
+        window.scrollInfos.clear();
         HandleCommand(app, kCmdFont);
         const bool applied = result == kDialogOk;
         EXPECT_EQ(app.TopPane->settings.fontSize, applied ? 20 : 0) << result;
         EXPECT_EQ(app.BottomPane->settings.fontSize, applied ? 20 : 0) << result;
         EXPECT_EQ(app.Display.options.layout, applied ? 224 : 1488) << result;
+        // Both bars take the ranges of the texts laid out again.
+        for (const auto& [bar, pane] : {std::pair{ScrollBarId::Top, app.TopPane.get()},
+                                        std::pair{ScrollBarId::Bottom, app.BottomPane.get()}}) {
+            const auto& infos = window.scrollInfos[bar];
+            ASSERT_EQ(infos.empty(), !applied) << result;
+            if (applied) EXPECT_EQ(infos.back().maximum, pane->maxTopRow) << result;
+        }
         app.PaneSettings.fontSize = 0;
         app.PaneSettings.FontAsciiBase = 1488;
     }

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "app/input.h"
 #include "platform/about_box.h"
 #include "platform/font_chooser_dialog.h"
+#include "platform/qt_draw_surface.h"
 #include "platform/reader_session.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
@@ -192,6 +194,10 @@ TEST_F(ReaderDialogsTest, TheAboutBoxLinkOpensTheMakersSiteAndStaysOpen) {
             auto* box = dynamic_cast<AboutBox*>(modal);
             ASSERT_TRUE(box);
             EXPECT_EQ(box->Version()->text(), QStringLiteral("Version 1.83f"));
+            // Shown whole: the label is as wide as its text needs, inside the box.
+            EXPECT_GE(box->Version()->width(), box->Version()->sizeHint().width());
+            EXPECT_TRUE(box->rect().contains(box->Version()->geometry()));
+            EXPECT_TRUE(box->rect().contains(box->Link()->geometry()));
             EXPECT_EQ(box->Logo()->pixmap().size(), QSize(29, 33));
             EXPECT_EQ(LogoImage().format(), QImage::Format_Mono);
             const QFont link = box->Link()->font();
@@ -224,18 +230,31 @@ TEST_F(ReaderDialogsTest, TheAboutBoxLinkOpensTheMakersSiteAndStaysOpen) {
                                          "Pelmora/Kelvane+%28Orlimet%29&v=1.83f")}));
 }
 
-TEST(FontChooserPreview, EveryLayoutShowsHebrewLettersInTheGivenOrder) {
+TEST(FontChooserPreview, EveryLayoutShowsTheHebrewAlphabetFromAlefAtTheRight) {
     for (const std::int32_t layout : {1488, 224, 128, 97}) {
         FontDialog logic;
         SetPreviewText(logic, layout);
         const QString shown = PreviewDisplayText(logic.previewText);
-        ASSERT_EQ(shown.size(), 27 + 2) << layout;
-        // Held left to right: tav at the left, alef at the right.
-        EXPECT_EQ(shown.front(), QChar(0x202D));
-        EXPECT_EQ(shown.back(), QChar(0x202C));
-        EXPECT_EQ(shown[1], QChar(0x05EA)) << layout;
-        EXPECT_EQ(shown[27], QChar(0x05D0)) << layout;
-        for (int i = 1; i <= 27; ++i)
-            EXPECT_EQ(shown[i].script(), QChar::Script_Hebrew) << layout << " " << i;
+        ASSERT_EQ(shown.size(), 27) << layout;
+        // In reading order: alef first, so laid out right to left it stands at the right.
+        for (int i = 0; i < 27; ++i) EXPECT_EQ(shown[i], QChar(0x05D0 + i)) << layout << " " << i;
     }
+}
+
+TEST(FontChooserPreview, TheBoxShowsItRightAlignedWithAlefAtTheRightEdge) {
+    PaneSettings block{};
+    block.FontAsciiBase = 224;
+    QtDrawSurface surface(1, 1);
+    FontChooserDialog dialog(nullptr, &block, &surface);
+    dialog.resize(480, 640);
+    dialog.show();
+    QTextEdit* preview = dialog.Preview();
+    QTextCursor cursor(preview->document());
+    cursor.movePosition(QTextCursor::End);  // after tav, the last letter read
+    const int end = preview->cursorRect(cursor).left();
+    cursor.movePosition(QTextCursor::Start);  // before alef
+    const int start = preview->cursorRect(cursor).left();
+    EXPECT_GT(start, end);                                   // alef right of tav
+    EXPECT_GT(start, preview->viewport()->width() * 3 / 4);  // against the right edge
+    dialog.reject();
 }

@@ -4,12 +4,13 @@
 #include <charconv>
 #include <utility>
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "core/message_box.h"
 
 namespace {
 
-constexpr std::array<std::pair<const char*, std::uint32_t>, 7> kKeyNames{{
+constexpr std::array<std::pair<const char*, std::uint32_t>, 12> kKeyNames{{
     {"PageUp", kVkPrior},
     {"PageDown", kVkNext},
     {"Up", kVkUp},
@@ -17,6 +18,11 @@ constexpr std::array<std::pair<const char*, std::uint32_t>, 7> kKeyNames{{
     {"Left", kVkLeft},
     {"Right", kVkRight},
     {"Return", kVkReturn},
+    {"Home", kVkHome},
+    {"End", kVkEnd},
+    {"Space", kVkSpace},
+    {"F1", kVkF1},
+    {"F3", kVkF3},
 }};
 
 // A whole number, decimal or 0x-prefixed hexadecimal, and nothing after it.

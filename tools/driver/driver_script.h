@@ -2,8 +2,8 @@
 // The steps the driver plays on the reader, one per argument or script line:
 //
 //   command:N        a menu command or tool button (decimal), e.g. command:109
-//   key:K            a key press: PageUp, PageDown, Up, Down, Left, Right, Return, or a
-//                    virtual-key code (0x22 or 34)
+//   key:K            a key press: PageUp, PageDown, Up, Down, Left, Right, Return, the desktop's
+//                    Home, End, Space, F1, F3, or a virtual-key code (0x22 or 34)
 //   tap:X,Y          a tap at client coordinates
 //   scroll:BAR,CODE  a scroll-bar request on "top" or "bottom": 0 line up, 1 line down, 2 page up,
 //   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
