@@ -24,6 +24,17 @@ QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+int SelectedRow(const QListWidget* list) {
+    const QList<QListWidgetItem*> selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.front());
+}
+
+void Select(QListWidget* list, int row) {
+    if (row < 0) return list->clearSelection();
+    list->setCurrentRow(row);
+    list->scrollToItem(list->item(row));
+}
+
 void Place(QWidget* widget, const ControlBox& box) {
     widget->setGeometry(box.left, box.top, std::max(0, box.width), std::max(0, box.height));
 }
@@ -79,19 +90,17 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
     InitFontDialog(logic_, block, ownerSurface);
     for (const std::u16string& face : logic_.faceEntries) faces_->addItem(ToQString(face));
     for (const std::u16string& size : logic_.sizes.entries) sizes_->addItem(ToQString(size));
-    faces_->setCurrentRow(logic_.faceSelection);
-    sizes_->setCurrentRow(logic_.sizes.selection);
+    Select(faces_, logic_.faceSelection);
+    Select(sizes_, logic_.sizes.selection);
     ShowLogic();
 
-    // Any notification of either list applies the choice, a click on the selected entry too.
-    connect(faces_, &QListWidget::currentRowChanged, this,
-            [this](int row) { ListClicked(row, sizes_->currentRow()); });
-    connect(faces_, &QListWidget::itemClicked, this,
-            [this] { ListClicked(faces_->currentRow(), sizes_->currentRow()); });
-    connect(sizes_, &QListWidget::currentRowChanged, this,
-            [this](int row) { ListClicked(faces_->currentRow(), row); });
-    connect(sizes_, &QListWidget::itemClicked, this,
-            [this] { ListClicked(faces_->currentRow(), sizes_->currentRow()); });
+    // Any notification of either list applies the choice, a click on the selected entry too. A
+    // list's choice is its selected entry: the current one alone does not count, since a list
+    // that takes the focus with nothing selected makes its first entry current.
+    for (QListWidget* list : {faces_, sizes_}) {
+        connect(list, &QListWidget::itemSelectionChanged, this, [this] { ListClicked(); });
+        connect(list, &QListWidget::itemClicked, this, [this] { ListClicked(); });
+    }
     connect(group_, &QButtonGroup::idClicked, this, [this](int id) {
         ClickLayoutButton(logic_, id);
         ShowLogic();
@@ -139,7 +148,8 @@ bool FontChooserDialog::PlayStep(const std::string& step) {
 
 void FontChooserDialog::PrintState(std::ostream& out) {
     const auto text = [](QListWidget* list) {
-        return list->currentItem() ? list->currentItem()->text().toStdString() : std::string();
+        const int row = SelectedRow(list);
+        return row >= 0 ? list->item(row)->text().toStdString() : std::string();
     };
     out << "font face: " << text(faces_) << "\n";
     out << "font size: " << text(sizes_) << "\n";
@@ -180,9 +190,9 @@ void FontChooserDialog::resizeEvent(QResizeEvent* event) {
     okCancel_->setGeometry(7, height() - rowHeight + 4, std::max(0, width() - 14), rowHeight - 8);
 }
 
-void FontChooserDialog::ListClicked(int faceRow, int sizeRow) {
-    logic_.faceSelection = faceRow;
-    logic_.sizes.selection = sizeRow;
+void FontChooserDialog::ListClicked() {
+    logic_.faceSelection = SelectedRow(faces_);
+    logic_.sizes.selection = SelectedRow(sizes_);
     ApplyFontChoice(logic_, FontChoiceMode::ListChanged);
     ShowLogic();
 }

@@ -43,7 +43,7 @@ class FontChooserDialog : public QDialog, public ModalDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void ListClicked(int faceRow, int sizeRow);
+    void ListClicked();
     void ShowLogic();
 
     FontDialog logic_;

@@ -149,6 +149,26 @@ TEST_F(ReaderDialogsTest, FirstRunChoosesSize24ForBothPanesAndTheNextStartKeepsI
     EXPECT_TRUE(second.empty());
 }
 
+TEST_F(ReaderDialogsTest, AFirstRunOkWithNothingChosenLeavesTheFaceToBeAskedAgain) {
+    const auto seen = RunReader(
+        [](ReaderSession&, QWidget* modal) {
+            auto* dialog = dynamic_cast<FontChooserDialog*>(modal);
+            ASSERT_TRUE(dialog);
+            // The face list took the focus, which makes its first entry current: still nothing
+            // is selected.
+            QApplication::processEvents();
+            EXPECT_TRUE(dialog->FaceList()->selectedItems().isEmpty());
+            EXPECT_TRUE(dialog->SizeList()->selectedItems().isEmpty());
+            dialog->accept();
+        },
+        [](ReaderSession& session) {
+            EXPECT_EQ(session.App().PaneSettings.faceName[0], u'\0');
+            EXPECT_EQ(session.App().PaneSettings.fontSize, 0);
+            EXPECT_EQ(session.App().PaneSettings.FontAsciiBase, 1488);
+        });
+    EXPECT_EQ(seen.size(), 1u);
+}
+
 TEST_F(ReaderDialogsTest, ASmallerSizeKeepsTheTopRowsInRangeAndCancelChangesNothing) {
     WriteSettingText(u"FontName", u"Some Face");
     WriteSettingNumber(u"FontSize", 32);
