@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/window_services.h"
 #include "content/resources.h"
@@ -42,6 +43,19 @@ struct ClientSize {
     std::int32_t height = 0;
 };
 
+// What a pane showed when it was last drawn in full, so that a repaint without erasing can tell
+// that it would draw the same again.
+struct PaneDrawing {
+    const std::uint8_t* text = nullptr;
+    std::uint16_t lineCount = 0;
+    std::uint16_t topRow = 0;
+    std::uint16_t hitStart = 0;
+    std::uint16_t hitEnd = 0;
+    Rect rect = {0, 0, 0, 0};
+    PaneSettings settings{};
+    DisplayOptions options{0, false};
+};
+
 // The persisted values (PaneSettings, LastPosition, Flags, Lesson, SearchString, BottomSection,
 // BottomSectionLastPosition and which of them were loaded) are the record's first fields.
 struct AppState : PersistedValues {
@@ -65,6 +79,7 @@ struct AppState : PersistedValues {
     TextPane* ActivePane = nullptr;                   // pane the keys page; none: TopPane
     Rect BottomRegion = {0, 0, 0, 0};                 // the lower framed area
     ClientSize LastSize;                              // from the last size notification
+    std::optional<PaneDrawing> TopPaneDrawn;          // none: its picture is not known to be whole
 
     // The main window's surface, held from creation to destruction; both panes draw on it.
     DrawSurface* Surface = nullptr;

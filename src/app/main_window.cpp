@@ -1,5 +1,8 @@
 #include "app/main_window.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/commands.h"
 #include "app/event_codes.h"
 #include "app/navigation.h"
@@ -138,7 +141,13 @@ void RelayoutPanes(AppState& app, std::uint32_t sizeWord) {
         bottom->top = region.top + g / 2;
         ResizePane(bottom, paneWidth, b - 1);  // refuses b - 1 <= 0 and keeps its old size
     }
-    MoveScrollBar(app, app.TopScrollBar, region.right + g, top->top - g - 2, s, (h - b) + g);
+    // The upper bar reaches down to the separator; it starts at the command strip's lower edge,
+    // not 2 pixels inside the strip, where each of its repaints would repaint a strip button too.
+    const std::int32_t barTop = top->top - g - 2;
+    const std::int32_t stripBottom = CommandBarHeight(app);
+    const std::int32_t overlap = barTop < stripBottom ? stripBottom - barTop : 0;
+    MoveScrollBar(app, app.TopScrollBar, region.right + g, barTop + overlap, s,
+                  (h - b) + g - overlap);
     if (bottom)
         MoveScrollBar(app, app.BottomScrollBar, region.right + g, region.top - 2, s,
                       bottom->height + g + 2);
@@ -146,10 +155,41 @@ void RelayoutPanes(AppState& app, std::uint32_t sizeWord) {
     UpdateScrollBars(app);
 }
 
+namespace {
+
+PaneDrawing DrawingOf(const AppState& app, const TextPane& pane) {
+    return PaneDrawing{pane.text.get(), pane.lineCount,
+                       pane.topRow,     pane.hitStart,
+                       pane.hitEnd,     Rect{pane.left, pane.top, pane.width, pane.height},
+                       pane.settings,   app.Display.options};
+}
+
+bool SameDrawing(const PaneDrawing& a, const PaneDrawing& b) {
+    return a.text == b.text && a.lineCount == b.lineCount && a.topRow == b.topRow &&
+           a.hitStart == b.hitStart && a.hitEnd == b.hitEnd && a.rect.left == b.rect.left &&
+           a.rect.top == b.rect.top && a.rect.right == b.rect.right &&
+           a.rect.bottom == b.rect.bottom && a.settings.fontSize == b.settings.fontSize &&
+           a.settings.FontAsciiBase == b.settings.FontAsciiBase &&
+           std::equal(std::begin(a.settings.faceName), std::end(a.settings.faceName),
+                      std::begin(b.settings.faceName)) &&
+           a.options.layout == b.options.layout && a.options.reverse == b.options.reverse;
+}
+
+// Draws the upper pane. Antialiased text drawn again over itself would thicken, and drawn over
+// other text would smear: so a request without erasing draws nothing when the pane would show
+// what it already shows, and erases first when it would show something else.
+void PaintTopPane(AppState& app, bool erase) {
+    TextPane* top = app.TopPane.get();
+    if (!erase && app.TopPaneDrawn && SameDrawing(*app.TopPaneDrawn, DrawingOf(app, *top))) return;
+    PaintPane(top, true);
+    app.TopPaneDrawn = DrawingOf(app, *top);  // after the paint, which may correct topRow
+}
+
+}  // namespace
+
 void PaintPanes(AppState& app, DrawSurface* dc, RepaintFlags flags) {
     if (!dc) dc = app.Surface;
-    if ((flags & kRepaintTop) && app.TopPane)
-        PaintPane(app.TopPane.get(), (flags & kRepaintEraseTop) != 0);
+    if ((flags & kRepaintTop) && app.TopPane) PaintTopPane(app, (flags & kRepaintEraseTop) != 0);
     if ((flags & kRepaintBottom) && dc) PaintBottomFrame(app, dc);
 }
 

@@ -69,8 +69,13 @@ void MainWindowScrollBars::SetInfo(ScrollBarId id, const ScrollBarInfo& info) {
     Slot* slot = Find(id);
     if (!slot || !slot->bar) return;
     slot->shown = info;
-    slot->bar->setRange(info.minimum, info.maximum);
-    slot->bar->setValue(info.position);
+    QScrollBar& bar = *slot->bar;
+    // A bar that already shows this range and position is left alone, not drawn again.
+    if (bar.minimum() == info.minimum && bar.maximum() == info.maximum &&
+        bar.value() == info.position)
+        return;
+    bar.setRange(info.minimum, info.maximum);
+    bar.setValue(info.position);
 }
 
 void MainWindowScrollBars::Move(ScrollBarId id, int x, int y, int width, int height) {

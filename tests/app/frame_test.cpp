@@ -1,6 +1,9 @@
 // The main window's frame: pane and scroll-bar geometry, the lower frame's painting, what each
 // repaint flag draws, and when the scroll bars follow the panes.
 
+#include <algorithm>
+#include <functional>
+
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app_fixture.h"
@@ -69,7 +72,8 @@ TEST_P(FrameGeometryTest, PanesScrollBarsAndFrameFollowTheSizeGutterAndFraction)
     EXPECT_EQ(RectOf(app.TopPane.get()), (PaneRect{g, k + g, W - 2 * g - s, h - b - 2}));
     EXPECT_EQ(RectOf(app.BottomPane.get()),
               (PaneRect{g, H - g - b + 1 + g / 2, W - 2 * g - s, b - 1}));
-    EXPECT_EQ(window.scrollBarMoves[ScrollBarId::Top], (ScrollBarMove{W - s, k - 2, s, h - b + g}));
+    // The upper bar starts below the command strip and ends at the separator.
+    EXPECT_EQ(window.scrollBarMoves[ScrollBarId::Top], (ScrollBarMove{W - s, k, s, h - b + g - 2}));
     EXPECT_EQ(window.scrollBarMoves[ScrollBarId::Bottom],
               (ScrollBarMove{W - s, H - g - b - 1, s, b + g + 1}));
     EXPECT_EQ(app.DialogHeight, H - 3 * g);
@@ -191,7 +195,9 @@ TEST_F(FrameTest, PaintBottomFrameFillsDrawsTheRedLineAndPutsTheTextOnTheFill) {
     EXPECT_EQ(window.surface.GetBkMode(), modeBefore);
 }
 
-// What each repaint value in use draws: the upper pane, its white erase, the lower frame.
+// What each repaint value in use draws on a painted window: the upper pane, its white erase, the
+// lower frame. Without the erase bit the upper pane is drawn only if it changed, since text drawn
+// again over itself would thicken.
 struct RepaintCase {
     RepaintFlags flags;
     bool top, erase, bottom;
@@ -202,6 +208,7 @@ class RepaintTest : public FrameTest, public ::testing::WithParamInterface<Repai
 TEST_P(RepaintTest, DrawsWhatTheFlagsSelect) {
     const RepaintCase c = GetParam();
     StartWith(0, 12, 640, 240);
+    RepaintPanes(app, kRepaintWindow);
     window.surface.ClearCalls();
     const std::size_t scrollUpdates = window.Count("SetScrollInfo");
     RepaintPanes(app, c.flags);
@@ -224,9 +231,39 @@ TEST_P(RepaintTest, DrawsWhatTheFlagsSelect) {
 INSTANTIATE_TEST_SUITE_P(
     Flags, RepaintTest,
     ::testing::Values(RepaintCase{0x1FF, true, true, true}, RepaintCase{0x3FF, true, true, true},
-                      RepaintCase{0xFF, true, false, true}, RepaintCase{0x101, true, true, false},
-                      RepaintCase{0x102, false, false, true}, RepaintCase{3, true, false, true},
+                      RepaintCase{0xFF, false, false, true}, RepaintCase{0x101, true, true, false},
+                      RepaintCase{0x102, false, false, true}, RepaintCase{3, false, false, true},
                       RepaintCase{2, false, false, true}, RepaintCase{0x100, false, false, false}));
+
+// A request without erasing after the upper pane changed (moved, a new hit, a new text) erases
+// and draws it; once drawn, the same request draws nothing more.
+TEST_F(FrameTest, AnUpperPaneThatChangedIsErasedEvenWithoutTheEraseBit) {
+    StartWith(0, 12, 640, 240);
+    RepaintPanes(app, kRepaintWindow);
+    const std::function<void()> changes[] = {
+        [&] { app.TopPane->topRow += 1; },
+        [&] { app.TopPane->hitStart = 10, app.TopPane->hitEnd = 20; },
+        [&] {
+            std::size_t length = 0;
+            Owned<std::uint8_t> text = LoadAppChunk(app, 3, &length);
+            LayoutPane(app.TopPane.get(), std::move(text), length);
+        },
+    };
+    for (const auto& change : changes) {
+        change();
+        window.surface.ClearCalls();
+        RepaintPanes(app, kRepaintBottomBar);
+        const auto fills = window.surface.CallsOf(DrawOp::FillRect);
+        EXPECT_TRUE(std::any_of(fills.begin(), fills.end(), [](const DrawCall& call) {
+            return call.rect.top == 26 && call.colour == 0xFFFFFF;
+        }));
+        window.surface.ClearCalls();
+        RepaintPanes(app, kRepaintSearch);
+        for (const DrawCall& call : window.surface.calls) {
+            EXPECT_FALSE(IsText(call) && TextTop(call) >= 26 && TextTop(call) < 131);
+        }
+    }
+}
 
 TEST_F(FrameTest, ScrollBarsFollowThePanesOnlyWithFlagsBit6Or7) {
     struct Case {

@@ -171,7 +171,7 @@ TEST_F(InputTest, TheLowerBarRepaintsTheFrameTheUpperOneOnlyItsPane) {
     window.surface.ClearCalls();
     HandleVScroll(app, ScrollBarId::Bottom, kSbLineDown, 0);
     EXPECT_TRUE(BottomFrameDrawn());
-    EXPECT_TRUE(TopPaneDrawn());  // flags 3 draw the upper pane too, without erasing it
+    EXPECT_FALSE(TopPaneDrawn());  // flags 3 leave the unchanged upper pane as it is
     window.surface.ClearCalls();
     HandleVScroll(app, ScrollBarId::Top, kSbLineDown, 0);
     EXPECT_TRUE(TopPaneDrawn());

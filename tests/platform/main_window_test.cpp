@@ -204,6 +204,43 @@ TEST_F(ScrollBarTest, RangeAndPositionAreTheApplicationsAndThereIsNoPage) {
     EXPECT_TRUE(events.scrolls.empty());
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// Setting what a bar already shows draws nothing; a new position or range draws the bar once,
+// and drawing on the window's image beside the bars does not draw them.
+TEST_F(ScrollBarTest, OnlyABarThatChangedIsDrawnAgain) {
+    window.show();
+    QApplication::processEvents();
+    PaintCounter topPaints(top);
+    PaintCounter bottomPaints(bars.Bar(ScrollBarId::Bottom));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    bars.SetInfo(ScrollBarId::Top, {0, 50, 10});
+    bars.SetInfo(ScrollBarId::Bottom, {0, 0, 0});
+    QtDrawSurface& surface = window.Surface();
+    surface.FillRect(Rect{0, 0, 290, 240}, surface.GetStockObject(StockBrush::Black));
+    settle();
+    EXPECT_EQ(topPaints.paints, 0);
+    EXPECT_EQ(bottomPaints.paints, 0);
+    bars.SetInfo(ScrollBarId::Top, {0, 50, 11});
+    bars.SetInfo(ScrollBarId::Bottom, {0, 9, 0});
+    settle();
+    EXPECT_EQ(topPaints.paints, 1);
+    EXPECT_EQ(bottomPaints.paints, 1);
+}
+
 TEST_F(ScrollBarTest, WheelAsksForRowsOnThePaneUnderThePointer) {
     const int lines = QApplication::wheelScrollLines();
     const auto turn = [&](QPoint at, int delta) {
