@@ -439,22 +439,28 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
     Touched(ink);
 }
 
-// Draws the shape through a view of only the clip's pixels, so the picture outside it cannot be
-// touched and Qt needs no clip of its own (which would cost a table over the whole image).
+// Draws the shape as if clipped: the pixels it may paint outside the clip are kept before and put
+// back after, so Qt needs no clip of its own (which would cost a table over the whole image).
 void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor& colour,
                                 const QRect& clip) {
     FlushGlyphs();
-    const QRect device =
+    const QPointF device = origin * ratio_;
+    const QPoint whole = device.toPoint();
+    const int slack = (device == QPointF(whole)) ? 1 : 2;
+    if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
+    const QRect area =
+        shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack) & image_.rect();
+    if (area.isEmpty()) return;
+    const QRect deviceClip =
         QRectF(clip.x() * ratio_, clip.y() * ratio_, clip.width() * ratio_, clip.height() * ratio_)
-            .toAlignedRect() &
-        image_.rect();
-    if (device.isEmpty()) return;
-    uchar* bits =
-        image_.bits() + qsizetype(device.y()) * image_.bytesPerLine() + qsizetype(device.x()) * 4;
-    QImage view(bits, device.width(), device.height(), image_.bytesPerLine(), image_.format());
-    view.setDevicePixelRatio(ratio_);
-    QPainter painter(&view);
-    painter.translate(-device.x() / ratio_, -device.y() / ratio_);
+            .toAlignedRect();
+
+    QVarLengthArray<QRgb, 4096> kept(qsizetype(area.width()) * area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y)) + area.left();
+        std::copy(line, line + area.width(), kept.data() + qsizetype(y - area.top()) * area.width());
+    }
+    QPainter& painter = Painter();
     painter.setPen(colour);
     for (const Shape::Part& part : shape.parts) {
         QGlyphRun run;
@@ -462,6 +468,14 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
         run.setGlyphIndexes({part.glyph});
         run.setPositions({origin + part.offset});
         painter.drawGlyphRun(QPointF(), run);
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const QRgb* before = kept.data() + qsizetype(y - area.top()) * area.width() - area.left();
+        const bool rowInside = y >= deviceClip.top() && y <= deviceClip.bottom();
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!rowInside || x < deviceClip.left() || x > deviceClip.right()) line[x] = before[x];
+        }
     }
 }
 
