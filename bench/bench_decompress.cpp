@@ -6,7 +6,9 @@
 
 namespace {
 
-std::size_t TextLength(const RawResource& r) { return std::size_t{r.data[8]} << 8 | r.data[9]; }
+std::size_t TextLength(const RawResource& r) {
+    return std::size_t{r.data[8]} << 8 | r.data[9];
+}
 
 void BM_LoadEveryChunk(benchmark::State& state) {
     std::size_t bytes = 0;

@@ -173,14 +173,11 @@ QtDrawSurface::QtDrawSurface(std::int32_t width, std::int32_t height, std::int32
                              qreal devicePixelRatio)
     : dpi_(dpi) {
     Resize(width, height, devicePixelRatio);
-    FontRequest defaultRequest{};
-    defaultRequest.weight = kFontWeightNormal;
-    fonts_[kDefaultFontId] =
-        std::make_unique<Font>(QFontFromRequest(defaultRequest, dpi_), &image_);
 }
 
 QtDrawSurface::~QtDrawSurface() {
     EndDrawing();
+    if (scratchPainter_.isActive()) scratchPainter_.end();
 }
 
 void QtDrawSurface::Resize(std::int32_t width, std::int32_t height) {
@@ -249,12 +246,23 @@ void QtDrawSurface::Touched(const QRect& rect) {
 
 QtDrawSurface::Font& QtDrawSurface::Selected() {
     auto it = fonts_.find(objects_.font.id);
-    return it != fonts_.end() ? *it->second : *fonts_.at(kDefaultFontId);
+    return it != fonts_.end() ? *it->second : DefaultFont();
+}
+
+// Made when first needed: the panes select fonts of their own, and resolving a face costs a font
+// match at start-up.
+QtDrawSurface::Font& QtDrawSurface::DefaultFont() const {
+    if (!defaultFont_) {
+        FontRequest defaultRequest{};
+        defaultRequest.weight = kFontWeightNormal;
+        defaultFont_ = std::make_unique<Font>(QFontFromRequest(defaultRequest, dpi_), &image_);
+    }
+    return *defaultFont_;
 }
 
 QFont QtDrawSurface::FontOf(FontHandle font) const {
     auto it = fonts_.find(font.id);
-    return (it != fonts_.end() ? it->second : fonts_.at(kDefaultFontId))->font;
+    return (it != fonts_.end() ? *it->second : DefaultFont()).font;
 }
 
 FontHandle QtDrawSurface::CreateFontIndirect(const FontRequest& request) {
@@ -294,7 +302,7 @@ bool QtDrawSurface::DeleteObject(BrushHandle brush) {
 }
 
 FontHandle QtDrawSurface::SelectObject(FontHandle font) {
-    if (!fonts_.contains(font.id)) return FontHandle{};
+    if (font.id != kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
     return std::exchange(objects_.font, font);
 }
 
@@ -373,29 +381,38 @@ QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
                              shape.ink.width() * ratio_, shape.ink.height() * ratio_)
                           .toAlignedRect()
                           .adjusted(-4, -4, 4, 4);
-    QImage scratch(box.size(), QImage::Format_RGB32);
-    scratch.fill(Qt::white);
-    {
-        QPainter painter(&scratch);
-        painter.scale(ratio_, ratio_);
-        painter.translate(-box.x() / ratio_, -box.y() / ratio_);
-        painter.setPen(Qt::black);
-        for (const Shape::Part& part : shape.parts) {
-            QGlyphRun run;
-            run.setRawFont(*part.raw);
-            run.setGlyphIndexes({part.glyph});
-            run.setPositions({part.offset});
-            painter.drawGlyphRun(QPointF(), run);
+    // One scratch image and painter serve every shape: a painter costs more than a glyph.
+    if (scratch_.width() < box.width() || scratch_.height() < box.height()) {
+        if (scratchPainter_.isActive()) scratchPainter_.end();
+        scratch_ = QImage(std::max(box.width(), scratch_.width()),
+                          std::max(box.height(), scratch_.height()), QImage::Format_RGB32);
+    }
+    if (!scratchPainter_.isActive()) scratchPainter_.begin(&scratch_);
+    scratchPainter_.resetTransform();
+    scratchPainter_.fillRect(QRect(QPoint(0, 0), box.size()), Qt::white);
+    scratchPainter_.scale(ratio_, ratio_);
+    scratchPainter_.translate(-box.x() / ratio_, -box.y() / ratio_);
+    scratchPainter_.setPen(Qt::black);
+    for (const Shape::Part& part : shape.parts) {
+        QGlyphRun run;
+        run.setRawFont(*part.raw);
+        run.setGlyphIndexes({part.glyph});
+        run.setPositions({part.offset});
+        scratchPainter_.drawGlyphRun(QPointF(), run);
+    }
+    int left = box.width(), right = -1, top = box.height(), bottom = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+        for (int x = 0; x < box.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
     }
-    QRect painted;
-    for (int y = 0; y < scratch.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-        for (int x = 0; x < scratch.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) != 0xFFFFFF) painted |= QRect(x, y, 1, 1);
-        }
-    }
-    return painted.translated(box.topLeft());
+    if (right < 0) return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
 }
 
 // Whether the shape at the pen position can paint outside the clip.
@@ -458,7 +475,8 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
     QVarLengthArray<QRgb, 4096> kept(qsizetype(area.width()) * area.height());
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y)) + area.left();
-        std::copy(line, line + area.width(), kept.data() + qsizetype(y - area.top()) * area.width());
+        std::copy(line, line + area.width(),
+                  kept.data() + qsizetype(y - area.top()) * area.width());
     }
     QPainter& painter = Painter();
     painter.setPen(colour);

@@ -102,6 +102,7 @@ class QtDrawSurface : public DrawSurface {
     struct Shape;
 
     Font& Selected();
+    Font& DefaultFont() const;
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    std::int32_t count, const QRect* clip);
     QRect PaintedPixels(const Shape& shape) const;
@@ -128,5 +129,8 @@ class QtDrawSurface : public DrawSurface {
     mutable QList<QPointF> pendingPositions_;
 
     SurfaceObjects objects_;
-    std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the default font under its stock id
+    std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the fonts created
+    mutable QImage scratch_;  // where PaintedPixels paints a shape to see which pixels it takes
+    mutable QPainter scratchPainter_;
+    mutable std::unique_ptr<Font> defaultFont_;  // under the stock id, made when needed
 };
