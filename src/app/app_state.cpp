@@ -16,4 +16,5 @@ Owned<std::uint8_t> LoadAppChunk(const AppState& app, int n, std::size_t* length
 void SyncDisplayOptions(AppState& app) {
     app.Display.options.layout = app.PaneSettings.FontAsciiBase;
     app.Display.options.reverse = IsReversed(app.Flags);
+    app.Display.options.pointsHidden = !app.ShowPoints;
 }

@@ -99,5 +99,6 @@ TextPane* KeyPane(AppState& app);
 // Chunk n from app.Resources (the program's own when none); nothing when it is missing.
 Owned<std::uint8_t> LoadAppChunk(const AppState& app, int n, std::size_t* length);
 
-// Makes the shared display options follow the character layout and the Reverse bit of Flags.
+// Makes the shared display options follow the character layout, the Reverse bit of Flags and
+// ShowPoints.
 void SyncDisplayOptions(AppState& app);

@@ -51,6 +51,9 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdReverse:
             ToggleReverse(app);
             return true;
+        case kCmdPoints:
+            TogglePoints(app);
+            return true;
         case kCmdExit:
             DestroyMainWindow(app);
             return true;
@@ -92,6 +95,13 @@ void ToggleReverse(AppState& app) {
         app.Flags &= ~kFlagReverse;
     SyncDisplayOptions(app);
     // The stored codes are in display order already; only their drawing changes.
+    RepaintPanes(app, kRepaintWindow);
+}
+
+void TogglePoints(AppState& app) {
+    app.ShowPoints = SetMenuCheck(app, false, kCmdPoints, false) != 0;
+    SyncDisplayOptions(app);
+    // Points have no advance, so the lines stay as they are; only their drawing changes.
     RepaintPanes(app, kRepaintWindow);
 }
 

@@ -15,6 +15,9 @@ int SetMenuCheck(AppState& app, bool force, std::uint32_t item, bool state);
 // Inverts Reverse (bit 11 of Flags and the mark of item 122) and repaints.
 void ToggleReverse(AppState& app);
 
+// Inverts ShowPoints (and the mark of the Points item) and repaints both panes.
+void TogglePoints(AppState& app);
+
 // Gives the lower area the fraction code (command - 400); nothing when it is already in force.
 void SetBottomFraction(AppState& app, std::int32_t code);
 

@@ -95,6 +95,7 @@ void HandleCreate(AppState& app) {
     if (app.TopPane) FillPanes(app);
 
     SetMenuCheck(app, true, kCmdReverse, IsReversed(app.Flags));
+    SetMenuCheck(app, true, kCmdPoints, app.ShowPoints);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
 }
 

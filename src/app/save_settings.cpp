@@ -26,4 +26,5 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows) {
         WriteSettingNumber(kBottomSectionValue, static_cast<std::uint32_t>(v.BottomSection));
     if (Loaded(v, kLoadedBottomSectionLastPosition) && rows.bottom)
         WriteSettingNumber(kBottomSectionLastPositionValue, *rows.bottom);
+    if (Loaded(v, kLoadedShowPoints)) WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
 }

@@ -15,6 +15,7 @@ constexpr std::array kFileItems{
     kSeparator,
     MenuItemEntry{"F&ont", kCmdFont},
     MenuItemEntry{"Re&verse", kCmdReverse},
+    MenuItemEntry{"&Points", kCmdPoints, "Ctrl+Shift+V"},
     kSeparator,
     MenuItemEntry{"E&xit", kCmdExit},
 };
@@ -64,7 +65,7 @@ std::span<const ToolButtonEntry> CommandStripButtons() {
 }
 
 bool IsCheckItem(std::uint32_t command) {
-    return command == kCmdReverse || command == kCmdBookmark;
+    return command == kCmdReverse || command == kCmdPoints || command == kCmdBookmark;
 }
 
 bool IsRadioItem(std::uint32_t command) {

@@ -81,5 +81,9 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     values.BottomSectionLastPosition = static_cast<std::uint16_t>(bottomPosition);
 
     if (!runHook(hooks.loadBookmarks, kLoadedBookmarks)) return kLoadSettingsOutOfMemory;
+
+    const std::int32_t showPoints = readNumber(kShowPointsValue, kDefaultShowPoints);
+    if (!finish(kLoadedShowPoints)) return kLoadSettingsOutOfMemory;
+    values.ShowPoints = showPoints != 0;
     return 0;
 }

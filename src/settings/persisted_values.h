@@ -18,6 +18,8 @@ inline constexpr char16_t kLessonValue[] = u"Lesson";
 inline constexpr char16_t kBottomSectionValue[] = u"BottomSection";
 inline constexpr char16_t kBottomSectionLastPositionValue[] = u"BottomSectionLastPosition";
 inline constexpr char16_t kBookmarksValue[] = u"Bookmarks";
+// 1: vowel points shown (the default), 0: hidden.
+inline constexpr char16_t kShowPointsValue[] = u"ShowPoints";
 // Under MakerKey; read at start-up, never written.
 inline constexpr char16_t kSurroundingGutterValue[] = u"SurroundingGutter";
 
@@ -28,6 +30,7 @@ inline constexpr std::int32_t kDefaultLesson = 0;
 inline constexpr std::int32_t kDefaultBottomSection = 12;
 inline constexpr std::int32_t kDefaultBottomSectionLastPosition = 0;
 inline constexpr std::int32_t kDefaultSurroundingGutter = 0;
+inline constexpr std::int32_t kDefaultShowPoints = 1;
 
 // Up to 33 8-bit codes and their NUL.
 inline constexpr int kSearchStringCapacity = 34;
@@ -47,8 +50,9 @@ enum LoadedValue : std::uint32_t {
     kLoadedBottomSection = 1u << 8,
     kLoadedBottomSectionLastPosition = 1u << 9,
     kLoadedBookmarks = 1u << 10,
+    kLoadedShowPoints = 1u << 11,
 };
-inline constexpr std::uint32_t kLoadedEverything = (1u << 11) - 1;
+inline constexpr std::uint32_t kLoadedEverything = (1u << 12) - 1;
 
 struct PersistedValues {
     ::PaneSettings PaneSettings{};
@@ -58,6 +62,7 @@ struct PersistedValues {
     std::uint8_t SearchString[kSearchStringCapacity] = {};
     std::int32_t BottomSection = kDefaultBottomSection;  // tens: numerator, units: denominator
     std::uint16_t BottomSectionLastPosition = 0;         // lower pane's top row at start-up
+    bool ShowPoints = true;                              // vowel points drawn in the panes
     std::uint32_t LoadedValues = 0;                      // LoadedValue bits
 };
 

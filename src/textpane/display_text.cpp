@@ -1,40 +1,25 @@
 #include "textpane/display_text.h"
 
 #include "textpane/char_tables.h"
+#include "textpane/pane_glyphs.h"
 
 namespace {
 
 // Writes the display units of the codes into out (room for 2n + 2 units), ends them with a 0 and
 // returns how many units were written.
 std::int32_t WriteDisplayUnits(const std::uint8_t* codes, std::int32_t n, char16_t* out,
-                               std::int32_t* extra, std::int32_t layout) {
+                               std::int32_t* extra, const DisplayOptions& options) {
     std::int32_t written = 0;
     std::int32_t extraCount = 0;
     for (std::int32_t i = 0; i < n && codes[i] != 0; ++i) {
-        const std::uint8_t code = codes[i];
-        if (!IsMappedCode(code)) {
-            out[written++] = code;
-            continue;
-        }
-        const int row = code - kFirstMappedCode;
-        char16_t first = 0;
-        char16_t second = 0;
-        if (layout == kLayoutUnicode) {
-            first = kLayout1488[row].first;
-            second = kLayout1488[row].second;
-        } else if (layout == kLayout128Base) {
-            first = kLayout128[row].first;
-            second = kLayout128[row].second;
-        } else {
-            first = kLayout224[row];
-        }
-        if (first == 0) {
+        const GlyphUnits units = DrawnGlyphUnitsOf(codes[i], options);
+        if (units.first == 0) {
             --extraCount;
             continue;
         }
-        out[written++] = first;
-        if (second != 0) {
-            out[written++] = second;
+        out[written++] = units.first;
+        if (units.second != 0) {
+            out[written++] = units.second;
             ++extraCount;
         }
     }
@@ -67,7 +52,7 @@ char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuf
         buffer.capacity = n;
     }
     char16_t* out = buffer.units.get();
-    const std::int32_t written = WriteDisplayUnits(codes, n, out, extra, options.layout);
+    const std::int32_t written = WriteDisplayUnits(codes, n, out, extra, options);
     ReverseWhenAsked(out, n, written, options);
     return out;
 }
@@ -78,7 +63,7 @@ Owned<char16_t> ToDisplayText(const std::uint8_t* codes, std::int32_t n, std::in
     if (n < 0) n = 0;
     Owned<char16_t> out = TryAllocateArray<char16_t>(UnitsFor(n));
     if (!out) return out;
-    const std::int32_t written = WriteDisplayUnits(codes, n, out.get(), extra, options.layout);
+    const std::int32_t written = WriteDisplayUnits(codes, n, out.get(), extra, options);
     ReverseWhenAsked(out.get(), n, written, options);
     return out;
 }

@@ -6,10 +6,13 @@
 
 #include "core/memory.h"
 
-// The layout in force (FontAsciiBase: 1488, 128, 224 or 97) and whether the Reverse option is on.
+// The layout in force (FontAsciiBase: 1488, 128, 224 or 97), whether the Reverse option is on, and
+// whether vowel points are hidden: then a point shows nothing and a letter carrying a dagesh, a
+// shin or sin dot or a holam shows as its plain letter (see PlainGlyphUnitsOf).
 struct DisplayOptions {
     std::int32_t layout;
     bool reverse;
+    bool pointsHidden = false;
 };
 
 // A reusable output buffer shared by the measuring and drawing of runs. It only grows; the text
@@ -22,7 +25,8 @@ struct ConversionBuffer {
 // Converts up to n codes (fewer when a 0 code comes first) into the buffer and returns the text,
 // or nothing when memory runs out. extra, when given, receives the difference between the units
 // written and the codes converted: +1 for every code that gives two units, -1 for every code that
-// gives none. Under the Reverse option (never in layout 97) the units are reversed.
+// gives none. Under the Reverse option (never in layout 97) the units are reversed. With points
+// hidden each code gives its plain letter, or nothing for a point.
 char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
                         std::int32_t* extra, const DisplayOptions& options);
 

@@ -36,9 +36,11 @@ RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t*
     std::int32_t converted = 0;
     while (converted < largestCount && codes[converted] != 0) ++converted;
     // Measured in code order, unreversed, so that the leading characters that fit are the run's
-    // first codes whatever the Reverse option says.
+    // first codes whatever the Reverse option says; and with the points, so that hiding them
+    // leaves every line where it was.
     DisplayOptions measuring = display.options;
     measuring.reverse = false;
+    measuring.pointsHidden = false;
     std::int32_t extra = 0;
     const char16_t* units = ToDisplayText(codes, converted, display.conversion, &extra, measuring);
     if (!units) return RunFit{0, 0};

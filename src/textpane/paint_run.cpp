@@ -58,7 +58,7 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
             // A point is stored just before its letter: back to the box of the glyph just drawn.
             box.right += advance;
         }
-        GlyphUnits units = GlyphUnitsOf(code, layout);
+        GlyphUnits units = DrawnGlyphUnitsOf(code, pane->display->options);
         if (units.second != 0 && IsHolamUnit(units.first, layout)) {
             std::swap(units.first, units.second);  // the letter first, its holam after it
         }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+struct DisplayOptions;
+
 struct GlyphUnits {
     char16_t first = 0;   // 0: the code shows nothing in this layout
     char16_t second = 0;  // 0: the code shows one character
@@ -11,6 +13,15 @@ struct GlyphUnits {
 
 // The code's characters in table order (for a holam pair, the point first).
 GlyphUnits GlyphUnitsOf(std::uint8_t code, std::int32_t layout);
+
+// With vowel points hidden: nothing for a point, the plain letter for a letter that carries a
+// point, dagesh or dot (and for a point-and-letter pair), every other code as GlyphUnitsOf gives
+// it. Letters keep the advance of their pointed form, so the layout does not change.
+GlyphUnits PlainGlyphUnitsOf(std::uint8_t code, std::int32_t layout);
+
+// The code's characters as the options draw them: GlyphUnitsOf, or PlainGlyphUnitsOf when the
+// points are hidden.
+GlyphUnits DrawnGlyphUnitsOf(std::uint8_t code, const DisplayOptions& options);
 
 // How many display units the code turns into: 0, 1 or 2.
 int DisplayUnitCount(std::uint8_t code, std::int32_t layout);

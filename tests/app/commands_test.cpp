@@ -230,3 +230,64 @@ TEST_F(CommandsTest, EveryRouteThatClosesTheWindowEndsTheProgramOnce) {
         EXPECT_TRUE(window.quits.empty()) << flags;
     }
 }
+
+namespace {
+
+// Units of the drawn text that are points or pointed letter forms.
+std::size_t PointedUnitsDrawn(const TestSurface& surface) {
+    std::size_t pointed = 0;
+    for (const auto& call : surface.CallsOf(DrawOp::DrawText))
+        for (char16_t unit : call.text)
+            if ((unit >= 0x0591 && unit <= 0x05C7) || (unit >= 0xFB1D && unit <= 0xFB4F)) ++pointed;
+    return pointed;
+}
+
+std::vector<std::uint16_t> Lines(const TextPane& pane) {
+    std::vector<std::uint16_t> fields;
+    for (std::uint32_t i = 0; i <= pane.lineCount; ++i) {
+        const LineEntry& l = pane.lines[i];
+        fields.insert(fields.end(), {l.start, l.length, l.x, l.firstWordWidth, l.width, l.height});
+    }
+    return fields;
+}
+
+}  // namespace
+
+TEST_F(CommandsTest, PointsHideAndShowInBothPanesWithTheLinesKept) {
+    ASSERT_TRUE(window.checks[kCmdPoints]) << "points shown at start";
+    ASSERT_TRUE(app.TopPane && app.BottomPane);
+    const std::vector<std::uint16_t> top = Lines(*app.TopPane);
+    const std::vector<std::uint16_t> bottom = Lines(*app.BottomPane);
+
+    window.surface.ClearCalls();
+    RepaintPanes(app, kRepaintWindow);
+    ASSERT_GT(PointedUnitsDrawn(window.surface), 0u) << "the fixture's text is pointed";
+
+    window.surface.ClearCalls();
+    EXPECT_TRUE(HandleCommand(app, kCmdPoints));
+    EXPECT_FALSE(window.checks[kCmdPoints]);
+    EXPECT_FALSE(app.ShowPoints);
+    EXPECT_GT(window.surface.CountOf(DrawOp::DrawText), 0u) << "both panes repainted";
+    EXPECT_EQ(PointedUnitsDrawn(window.surface), 0u);
+    EXPECT_EQ(Lines(*app.TopPane), top);
+    EXPECT_EQ(Lines(*app.BottomPane), bottom);
+
+    window.surface.ClearCalls();
+    HandleCommand(app, kCmdPoints);
+    EXPECT_TRUE(window.checks[kCmdPoints]);
+    EXPECT_TRUE(app.ShowPoints);
+    EXPECT_GT(PointedUnitsDrawn(window.surface), 0u);
+}
+
+TEST_F(CommandsTest, HiddenPointsAreSavedAndComeBackHiddenWithTheirMark) {
+    HandleCommand(app, kCmdPoints);
+    HandleCommand(app, kCmdExit);
+    ReopenStore();
+    EXPECT_EQ(ReadSettingNumber(kShowPointsValue, -1), 0);
+
+    FakeWindowServices hiddenWindow;
+    AppState hidden;
+    StartUp(hidden, hiddenWindow, kShowNormal, [] { return 0; });
+    EXPECT_FALSE(hiddenWindow.checks[kCmdPoints]);
+    EXPECT_TRUE(hidden.Display.options.pointsHidden);
+}

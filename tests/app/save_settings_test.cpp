@@ -20,6 +20,7 @@ TEST_F(SaveSettingsTest, ExitRightAfterStartWritesFlagsSectionAndPanePositions) 
     EXPECT_EQ(ReadSettingNumber(kBottomSectionValue, 0), 12);
     EXPECT_EQ(ReadSettingNumber(kLastPositionValue, -1), 7);
     EXPECT_EQ(ReadSettingNumber(kBottomSectionLastPositionValue, -1), 3);
+    EXPECT_EQ(ReadSettingNumber(kShowPointsValue, -1), 1) << "points shown by default";
     // Empty or zero values keep what the store held, which here is nothing.
     EXPECT_FALSE(Stored(kSearchStringValue));
     EXPECT_FALSE(Stored(kFontNameValue));
@@ -52,4 +53,16 @@ TEST_F(SaveSettingsTest, ValuesNeverLoadedAreNotWritten) {
     ReopenStore();
     EXPECT_EQ(ReadSettingNumber(kFlagsValue, 0), 0x800);
     EXPECT_EQ(ReadSettingNumber(kBottomSectionValue, 0), 34);
+}
+
+TEST_F(SaveSettingsTest, HiddenPointsStayHiddenAtTheNextStart) {
+    PersistedValues values;
+    LoadSettings(values);
+    values.ShowPoints = false;
+    SaveSettings(values, {});
+    ReopenStore();
+    EXPECT_EQ(ReadSettingNumber(kShowPointsValue, -1), 0);
+    PersistedValues next;
+    LoadSettings(next);
+    EXPECT_FALSE(next.ShowPoints);
 }

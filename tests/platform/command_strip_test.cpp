@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -36,8 +37,8 @@ TEST_F(CommandStripTest, MenusInOrderWithTheirItemsAndSeparators) {
         std::vector<std::uint32_t> commands;  // 0: separator
     } expected[] = {
         {"&File",
-         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdFont, kCmdReverse, 0,
-          kCmdExit}},
+         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdFont, kCmdReverse, kCmdPoints,
+          0, kCmdExit}},
         {"&Go",
          {kCmdChooseArticle, kCmdBookmark, kCmdPreviousArticle, kCmdNextArticle, 0, kCmdSearch,
           kCmdSearchAgain}},
@@ -103,6 +104,17 @@ TEST_F(CommandStripTest, ClickingACheckItemLeavesItsMarkToTheApplication) {
     strip.SetChecked(kCmdReverse, false);
     EXPECT_FALSE(reverse->isChecked());
     EXPECT_TRUE(Only(kCmdBookmark)->isChecked());
+}
+
+TEST_F(CommandStripTest, PointsIsACheckItemOnCtrlShiftV) {
+    QAction* points = Only(kCmdPoints);
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(points->text(), QStringLiteral("&Points"));
+    EXPECT_TRUE(points->isCheckable());
+    EXPECT_EQ(points->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    strip.SetChecked(kCmdPoints, true);
+    EXPECT_TRUE(points->isChecked());
+    EXPECT_TRUE(strip.IsChecked(kCmdPoints));
 }
 
 TEST_F(CommandStripTest, RadioMarkMovesOnlyWhenTheApplicationMovesIt) {

@@ -32,6 +32,7 @@ void ExpectDefaults(const PersistedValues& values) {
     EXPECT_EQ(values.Lesson, 0);
     EXPECT_EQ(values.BottomSection, 12);
     EXPECT_EQ(values.BottomSectionLastPosition, 0);
+    EXPECT_TRUE(values.ShowPoints);
 }
 
 class LoadSettingsTest : public StoreTest {};
@@ -53,6 +54,7 @@ TEST_F(LoadSettingsTest, StoredValuesFillTheirFields) {
     PutNumber(u"Lesson", 65537);
     PutNumber(u"BottomSection", 34);
     PutNumber(u"BottomSectionLastPosition", 40);
+    PutNumber(u"ShowPoints", 0);
 
     PersistedValues values;
     EXPECT_EQ(LoadSettings(values), 0);
@@ -65,6 +67,7 @@ TEST_F(LoadSettingsTest, StoredValuesFillTheirFields) {
     EXPECT_EQ(values.Lesson, 1) << "65537 keeps its low 16 bits";
     EXPECT_EQ(values.BottomSection, 34);
     EXPECT_EQ(values.BottomSectionLastPosition, 40);
+    EXPECT_FALSE(values.ShowPoints);
 }
 
 TEST_F(LoadSettingsTest, LongNamesAndStringsAreCutToTheirFields) {
@@ -165,7 +168,7 @@ TEST_F(LoadSettingsTest, HooksRunAtTheirPlaceInTheOrder) {
     ASSERT_EQ(LoadSettings(values, hooks), 0);
     ASSERT_EQ(loadedAtHook.size(), 2u);
     EXPECT_EQ(loadedAtHook[0], kLoadedIndexBitmaps - 1) << "bitmaps come right after Lesson";
-    EXPECT_EQ(loadedAtHook[1], kLoadedBookmarks - 1) << "bookmarks come last";
+    EXPECT_EQ(loadedAtHook[1], kLoadedBookmarks - 1) << "bookmarks come after the lower pane's row";
     EXPECT_EQ(values.LoadedValues, kLoadedEverything);
 }
 

@@ -222,6 +222,7 @@ struct GlyphCase {
     std::vector<std::uint8_t> codes;
     // Each glyph drawn, in order: its text and its box's left and right.
     std::vector<std::tuple<std::u16string, std::int32_t, std::int32_t>> glyphs;
+    bool pointsHidden = false;
 };
 
 class GlyphTest : public PaneTest, public ::testing::WithParamInterface<GlyphCase> {};
@@ -237,11 +238,29 @@ const GlyphCase kGlyphCases[] = {
      {22, 89},
      {{u"\uFB3C", 92, 100}, {u"\u05B9", 90, 93}, {u"\u05B8", 92, 95}}},
     {"Layout128HolamPair", 128, {89}, {{u"\u00A9", 92, 100}, {u"\u00C9", 90, 93}}},
+    // Points hidden: no point is drawn, letters with a dagesh or dot are drawn plain, and every
+    // letter keeps the box it has with the points shown.
+    {"HiddenPointsAndDotsGivePlainLettersInTheirBoxes",
+     1488,
+     {22, 'a', 69, 27, 65, 31, 'b'},
+     {{u"\u05D1", 92, 100}, {u"\u05E9", 84, 92}, {u"\u05D1", 76, 84}, {u"\u05D0", 68, 76}},
+     true},
+    {"HiddenHolamAndPointPairsGiveTheirLetter",
+     1488,
+     {22, 89, 16, 88},
+     {{u"\u05D5", 92, 100}, {u"\u05DA", 84, 92}, {u"\u05DC", 76, 84}},
+     true},
+    {"HiddenLayout128",
+     128,
+     {17, 89, 20},
+     {{u"\u0098", 92, 100}, {u"\u008C", 84, 92}, {u"\u008A", 76, 84}},
+     true},
 };
 
 TEST_P(GlyphTest, BoxesOfEachGlyph) {
     const GlyphCase& c = GetParam();
     MakePane(100, 100, c.layout);
+    display.options.pointsHidden = c.pointsHidden;
     SelectStyle(pane.get(), kPara);
     surface.ClearCalls();
     DrawGlyphs(pane.get(), c.codes.data(), std::int32_t(c.codes.size()), Rect{0, 0, 100, 16});

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <array>
+#include <vector>
 
 #include "book_chunks.h"
 #include "coverage.h"
@@ -79,6 +81,64 @@ INSTANTIATE_TEST_SUITE_P(Book, QtBookTest,
                                            BookCase{128, 240}, BookCase{128, 800},
                                            BookCase{224, 240}, BookCase{224, 800},
                                            BookCase{97, 240}, BookCase{97, 800}),
+                         [](const auto& info) {
+                             return "Layout" + std::to_string(info.param.layout) + "Width" +
+                                    std::to_string(info.param.width);
+                         });
+
+// The line table of a laid-out pane, its ending entry included, field by field, and its rows.
+std::vector<std::array<std::uint32_t, 7>> LineTable(const TextPane& pane) {
+    std::vector<std::array<std::uint32_t, 7>> table;
+    for (std::uint32_t i = 0; i <= pane.lineCount; ++i) {
+        const LineEntry& line = pane.lines[i];
+        table.push_back({line.start, line.length, line.x, line.firstWordWidth, line.width,
+                         line.height, line.style});
+    }
+    table.push_back({pane.rowCount, pane.maxTopRow, 0, 0, 0, 0, 0});
+    return table;
+}
+
+class HiddenPointsBookTest : public ::testing::TestWithParam<BookCase> {};
+
+// Hiding the points changes what is drawn and nothing of where: every chunk's line table, row
+// count and largest top row are the same in both states, and the first page has less ink.
+TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
+    const BookCase c = GetParam();
+    QtDrawSurface surface(c.width, kPaneHeight, 96);
+    DisplayContext display;
+    display.options = DisplayOptions{c.layout, false};
+    const Rect rect{0, 0, c.width, kPaneHeight};
+    PaneHandle pane = CreatePane(&surface, &display, &rect, EzraSettings(c.layout), 100);
+    ASSERT_TRUE(pane);
+    int lighter = 0;
+    const std::vector<int> chunks = ArticleChunkNumbers();
+    ASSERT_EQ(chunks.size(), 48u);
+    for (int chunk : chunks) {
+        SCOPED_TRACE(testing::Message() << "chunk " << chunk);
+        std::vector<std::array<std::uint32_t, 7>> tables[2];
+        std::size_t ink[2] = {};
+        for (bool hidden : {false, true}) {
+            display.options.pointsHidden = hidden;
+            LoadedChunk loaded = LoadArticleChunk(chunk);
+            ASSERT_TRUE(loaded.text);
+            ASSERT_EQ(LayoutPane(pane.get(), std::move(loaded.text), loaded.length), kLayoutOk);
+            pane->topRow = 0;
+            ASSERT_EQ(PaintPane(pane.get(), true), 0);
+            tables[hidden] = LineTable(*pane);
+            ink[hidden] = InkedPixels(surface.Image());
+        }
+        ASSERT_GT(tables[0].size(), 1u);
+        EXPECT_EQ(tables[0], tables[1]);
+        EXPECT_LE(ink[1], ink[0]);
+        if (ink[1] < ink[0]) ++lighter;
+    }
+    // The book is pointed throughout: every chunk's first page loses its points.
+    EXPECT_EQ(lighter, int(chunks.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Book, HiddenPointsBookTest,
+                         ::testing::Values(BookCase{1488, 240}, BookCase{1488, 800},
+                                           BookCase{128, 240}, BookCase{128, 800}),
                          [](const auto& info) {
                              return "Layout" + std::to_string(info.param.layout) + "Width" +
                                     std::to_string(info.param.width);

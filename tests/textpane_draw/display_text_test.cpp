@@ -177,3 +177,58 @@ TEST(ReverseDisplayTextTest, WithoutWorkingMemoryTheTextStaysUnreversed) {
 }
 
 }  // namespace
+
+// With the points hidden, no code of the book gives a combining mark or a pointed letter form,
+// and a letter that carries a point gives the same letter as the unpointed layouts show.
+TEST(HiddenPointsTest, EveryCodeGivesNoPointAndItsPlainLetter) {
+    for (int code = 1; code <= 255; ++code) {
+        SCOPED_TRACE(code);
+        const std::uint8_t codes[] = {std::uint8_t(code), 0};
+        const Owned<char16_t> plain =
+            ToDisplayText(codes, 1, nullptr, DisplayOptions{1488, false, true});
+        const Owned<char16_t> bare = ToDisplayText(codes, 1, nullptr, DisplayOptions{224, false});
+        ASSERT_TRUE(plain && bare);
+        const std::u16string shown(plain.get());
+        for (char16_t unit : shown) {
+            EXPECT_FALSE(unit >= 0x0591 && unit <= 0x05C7) << std::hex << int(unit);
+            EXPECT_FALSE(unit >= 0xFB1D && unit <= 0xFB4F) << std::hex << int(unit);
+        }
+        const char16_t b = bare[0];
+        if (b >= 224 && b <= 250 && code >= 16 && code <= 123) {
+            EXPECT_EQ(shown, std::u16string(1, char16_t(0x05D0 + (b - 224))));
+        } else if (code >= 21 && code <= 31) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_EQ(shown, std::u16string(1, char16_t(code)));
+        }
+    }
+}
+
+TEST(HiddenPointsTest, RunsDropPointsAndReverse) {
+    struct Case {
+        DisplayOptions options;
+        std::vector<std::uint8_t> codes;
+        std::u16string expected;
+        std::int32_t extra;
+    };
+    const Case cases[] = {
+        // bet with dagesh, patah, shin with its dot, holam male: bet, shin, vav
+        {{1488, false, true}, {69, 23, 65, 88}, u"\u05D1\u05E9\u05D5", -1},
+        // the pair of qamats and final kaf gives only the letter; reversed with the brackets
+        {{1488, true, true}, {97, 16, 40}, u")\u05DA\u05D0", 0},
+        {{128, false, true}, {89, 22, 97}, u"\u008C\u0080", -1},
+        // shown again, the same codes give their points
+        {{1488, false, false}, {69, 23}, u"\uFB31\u05B7", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> codes = c.codes;
+        codes.push_back(0);
+        ConversionBuffer buffer;
+        std::int32_t extra = 99;
+        const char16_t* text =
+            ToDisplayText(codes.data(), std::int32_t(c.codes.size()), buffer, &extra, c.options);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(std::u16string(text), c.expected);
+        EXPECT_EQ(extra, c.extra);
+    }
+}

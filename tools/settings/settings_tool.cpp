@@ -8,11 +8,11 @@
 #include <optional>
 #include <string_view>
 
+#include "core/utf8.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
 #include "settings/store_path.h"
-#include "core/utf8.h"
 
 namespace {
 
@@ -42,6 +42,9 @@ Values only read by the reader:
     0x07000000  tap page, coded like the key page
     0x10000000  taps split the pane at its middle row (clear: middle column)
     0x80000000  taps page the pane (clear: a tap only activates it)
+
+Values the reader also writes at exit include:
+  program ShowPoints            1: vowel points shown (default), 0: hidden (File > Points)
 
 Example:
   pelmora-settings set maker SurroundingGutter number 4
