@@ -16,6 +16,7 @@ constexpr std::array kDesktopKeys{
     DesktopKey{'G', kModControl, DesktopAction::Command, kCmdSearchAgain},
     DesktopKey{'D', kModControl, DesktopAction::Command, kCmdBookmark},
     DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
+    DesktopKey{'V', kModControl | kModShift, DesktopAction::Command, kCmdPoints},
     DesktopKey{kVkF1, 0, DesktopAction::Help, 0},
 };
 

@@ -73,7 +73,6 @@ void CommandStrip::BuildMenus() {
             }
             QAction* action = menu->addAction(QString::fromUtf8(item.text));
             const std::uint32_t command = item.command;
-            if (item.shortcut) action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
             if (IsCheckItem(command) || IsRadioItem(command)) {
                 action->setCheckable(true);
                 marks_[command] = false;

@@ -15,7 +15,7 @@ constexpr std::array kFileItems{
     kSeparator,
     MenuItemEntry{"F&ont", kCmdFont},
     MenuItemEntry{"Re&verse", kCmdReverse},
-    MenuItemEntry{"&Points", kCmdPoints, "Ctrl+Shift+V"},
+    MenuItemEntry{"&Points", kCmdPoints},
     kSeparator,
     MenuItemEntry{"E&xit", kCmdExit},
 };

@@ -6,9 +6,8 @@
 #include <span>
 
 struct MenuItemEntry {
-    const char* text;                // with the mnemonic marked by '&'; null for a separator
-    std::uint32_t command;           // 0 for a separator
-    const char* shortcut = nullptr;  // a key sequence in portable text, or none
+    const char* text;       // with the mnemonic marked by '&'; null for a separator
+    std::uint32_t command;  // 0 for a separator
 };
 
 struct MenuEntry {

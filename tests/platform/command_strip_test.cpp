@@ -106,12 +106,11 @@ TEST_F(CommandStripTest, ClickingACheckItemLeavesItsMarkToTheApplication) {
     EXPECT_TRUE(Only(kCmdBookmark)->isChecked());
 }
 
-TEST_F(CommandStripTest, PointsIsACheckItemOnCtrlShiftV) {
+TEST_F(CommandStripTest, PointsIsACheckItemWhoseMarkTheApplicationSets) {
     QAction* points = Only(kCmdPoints);
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(points->text(), QStringLiteral("&Points"));
     EXPECT_TRUE(points->isCheckable());
-    EXPECT_EQ(points->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     strip.SetChecked(kCmdPoints, true);
     EXPECT_TRUE(points->isChecked());
     EXPECT_TRUE(strip.IsChecked(kCmdPoints));
@@ -151,6 +150,7 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
         {kCmdSearchAgain, QStringLiteral("F3")},
         {kCmdBookmark, QStringLiteral("Ctrl+D")},
         {kCmdExit, QStringLiteral("Ctrl+Q")},
+        {kCmdPoints, QStringLiteral("Ctrl+Shift+V")},
         {kCmdFont, QString()},
         {kCmdNextArticle, QString()},
     };

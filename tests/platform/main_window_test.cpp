@@ -112,9 +112,12 @@ TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
         {Qt::Key_D, Qt::ControlModifier, "command 123"},    // Bookmark
         {Qt::Key_Q, Qt::ControlModifier, "command 40005"},  // Exit
         {Qt::Key_F1, Qt::NoModifier, "help"},               // the About box
+        // Points
+        {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "command 140"},
         // Not desktop keys: they reach the key handler as they are, which ignores them.
         {Qt::Key_F, Qt::NoModifier, "key 70"},
         {Qt::Key_Q, Qt::ShiftModifier, "key 81"},
+        {Qt::Key_V, Qt::ControlModifier, "key 86"},
         {Qt::Key_Space, Qt::ControlModifier, "key 32"},
         {Qt::Key_PageDown, Qt::ShiftModifier, "key 34"},
     };
