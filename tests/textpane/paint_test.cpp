@@ -239,11 +239,11 @@ const GlyphCase kGlyphCases[] = {
      {{u"\uFB3C", 92, 100}, {u"\u05B9", 90, 93}, {u"\u05B8", 92, 95}}},
     {"Layout128HolamPair", 128, {89}, {{u"\u00A9", 92, 100}, {u"\u00C9", 90, 93}}},
     // Points hidden: no point is drawn, letters with a dagesh or dot are drawn plain, and every
-    // letter keeps the box it has with the points shown.
+    // letter keeps the advance of its pointed form (the shin with its dot is 12 wide here).
     {"HiddenPointsAndDotsGivePlainLettersInTheirBoxes",
      1488,
      {22, 'a', 69, 27, 65, 31, 'b'},
-     {{u"\u05D1", 92, 100}, {u"\u05E9", 84, 92}, {u"\u05D1", 76, 84}, {u"\u05D0", 68, 76}},
+     {{u"\u05D1", 92, 100}, {u"\u05E9", 80, 92}, {u"\u05D1", 72, 80}, {u"\u05D0", 64, 72}},
      true},
     {"HiddenHolamAndPointPairsGiveTheirLetter",
      1488,

@@ -101,7 +101,7 @@ std::vector<std::array<std::uint32_t, 7>> LineTable(const TextPane& pane) {
 class HiddenPointsBookTest : public ::testing::TestWithParam<BookCase> {};
 
 // Hiding the points changes what is drawn and nothing of where: every chunk's line table, row
-// count and largest top row are the same in both states, and the first page has less ink.
+// count and largest top row are the same in both states, and a pointed first page has less ink.
 TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
     const BookCase c = GetParam();
     QtDrawSurface surface(c.width, kPaneHeight, 96);
@@ -110,7 +110,6 @@ TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
     const Rect rect{0, 0, c.width, kPaneHeight};
     PaneHandle pane = CreatePane(&surface, &display, &rect, EzraSettings(c.layout), 100);
     ASSERT_TRUE(pane);
-    int lighter = 0;
     const std::vector<int> chunks = ArticleChunkNumbers();
     ASSERT_EQ(chunks.size(), 48u);
     for (int chunk : chunks) {
@@ -129,11 +128,12 @@ TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
         }
         ASSERT_GT(tables[0].size(), 1u);
         EXPECT_EQ(tables[0], tables[1]);
-        EXPECT_LE(ink[1], ink[0]);
-        if (ink[1] < ink[0]) ++lighter;
+        // The main text (odd chunks) is pointed; the commentary has no points to lose.
+        if (chunk % 2 == 1)
+            EXPECT_LT(ink[1], ink[0]);
+        else
+            EXPECT_EQ(ink[1], ink[0]);
     }
-    // The book is pointed throughout: every chunk's first page loses its points.
-    EXPECT_EQ(lighter, int(chunks.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Book, HiddenPointsBookTest,
