@@ -88,6 +88,8 @@ struct AppState : PersistedValues {
     // Where chunks come from; none: the program's own resources.
     const ResourceTable* Resources = nullptr;
     AppHooks Hooks;
+    // The persisted values as the run began, after the corrections and the first Lesson.
+    PersistedValues ValuesAtStart;
 
     bool ShutDownRan = false;      // ShutDown runs at most once
     bool WindowDestroyed = false;  // the destruction handling runs at most once

@@ -102,7 +102,7 @@ void HandleCreate(AppState& app) {
 std::int32_t BottomHeight(const AppState& app, std::int32_t h) {
     const std::int32_t tens = app.BottomSection / 10;
     const std::int32_t units = app.BottomSection % 10;
-    if (units == 0) return 0;  // LoadSettings never lets such a code through; be safe anyway
+    if (units == 0) return 0;  // the start-up corrections never let such a code through
     return static_cast<std::int32_t>(std::int64_t{h} * tens / units);
 }
 

@@ -1,30 +1,68 @@
 #include "app/save_settings.h"
 
+#include <cstring>
+
 #include "settings/settings_io.h"
 
 namespace {
-bool Loaded(const PersistedValues& v, LoadedValue bit) {
-    return (v.LoadedValues & bit) != 0;
-}
+
+// Which values the exit writes, before the rules that skip empty ones.
+struct Writable {
+    const PersistedValues& v;
+    const PaneRows& rows;
+    const PersistedValues* atStart;
+
+    bool Loaded(LoadedValue bit) const { return (v.LoadedValues & bit) != 0; }
+    bool Corrected(LoadedValue bit) const { return (v.CorrectedValues & bit) != 0; }
+    // Loaded, or unreadable at start and changed since.
+    bool Writes(LoadedValue bit, bool changed) const {
+        if (Loaded(bit)) return true;
+        return atStart != nullptr && (v.UnreadableValues & bit) != 0 && changed;
+    }
+    // The article and both rows go together: rows saved for another article would be wrong.
+    bool PositionChanged() const {
+        if (atStart == nullptr) return false;
+        return v.Lesson != atStart->Lesson ||
+               rows.top.value_or(atStart->LastPosition) != atStart->LastPosition ||
+               rows.bottom.value_or(atStart->BottomSectionLastPosition) !=
+                   atStart->BottomSectionLastPosition;
+    }
+};
+
 }  // namespace
 
-void SaveSettings(const PersistedValues& v, const PaneRows& rows) {
-    if (Loaded(v, kLoadedSearchString) && v.SearchString[0] != 0)
+void SaveSettings(const PersistedValues& v, const PaneRows& rows, const PersistedValues* atStart) {
+    const Writable w{v, rows, atStart};
+    const PersistedValues& s = atStart ? *atStart : v;
+    const PaneSettings& pane = v.PaneSettings;
+
+    const bool searchChanged = std::strcmp(reinterpret_cast<const char*>(v.SearchString),
+                                           reinterpret_cast<const char*>(s.SearchString)) != 0;
+    if (w.Writes(kLoadedSearchString, searchChanged) && v.SearchString[0] != 0)
         WriteSettingString8(kSearchStringValue, v.SearchString);
-    if (Loaded(v, kLoadedFontName) && v.PaneSettings.faceName[0] != 0)
-        WriteSettingText(kFontNameValue, v.PaneSettings.faceName);
-    if (Loaded(v, kLoadedFontSize) && v.PaneSettings.fontSize != 0)
-        WriteSettingNumber(kFontSizeValue, static_cast<std::uint32_t>(v.PaneSettings.fontSize));
-    if (Loaded(v, kLoadedFontAsciiBase) && v.PaneSettings.FontAsciiBase != 0)
-        WriteSettingNumber(kFontAsciiBaseValue,
-                           static_cast<std::uint32_t>(v.PaneSettings.FontAsciiBase));
-    if (Loaded(v, kLoadedLastPosition) && rows.top)
+
+    const bool faceChanged = std::char_traits<char16_t>::compare(
+                                 pane.faceName, s.PaneSettings.faceName, kFaceNameUnits) != 0;
+    if (w.Writes(kLoadedFontName, faceChanged) && pane.faceName[0] != 0)
+        WriteSettingText(kFontNameValue, pane.faceName);
+
+    if (w.Writes(kLoadedFontSize, pane.fontSize != s.PaneSettings.fontSize) &&
+        (pane.fontSize != 0 || w.Corrected(kLoadedFontSize)))
+        WriteSettingNumber(kFontSizeValue, static_cast<std::uint32_t>(pane.fontSize));
+
+    if (w.Writes(kLoadedFontAsciiBase, pane.FontAsciiBase != s.PaneSettings.FontAsciiBase) &&
+        pane.FontAsciiBase != 0)
+        WriteSettingNumber(kFontAsciiBaseValue, static_cast<std::uint32_t>(pane.FontAsciiBase));
+
+    const bool positionChanged = w.PositionChanged();
+    if (w.Writes(kLoadedLastPosition, positionChanged) && rows.top)
         WriteSettingNumber(kLastPositionValue, *rows.top);
-    if (Loaded(v, kLoadedFlags)) WriteSettingNumber(kFlagsValue, v.Flags);
-    if (Loaded(v, kLoadedLesson) && v.Lesson != 0) WriteSettingNumber(kLessonValue, v.Lesson);
-    if (Loaded(v, kLoadedBottomSection))
+    if (w.Writes(kLoadedFlags, v.Flags != s.Flags)) WriteSettingNumber(kFlagsValue, v.Flags);
+    if (w.Writes(kLoadedLesson, positionChanged) && v.Lesson != 0)
+        WriteSettingNumber(kLessonValue, v.Lesson);
+    if (w.Writes(kLoadedBottomSection, v.BottomSection != s.BottomSection))
         WriteSettingNumber(kBottomSectionValue, static_cast<std::uint32_t>(v.BottomSection));
-    if (Loaded(v, kLoadedBottomSectionLastPosition) && rows.bottom)
+    if (w.Writes(kLoadedBottomSectionLastPosition, positionChanged) && rows.bottom)
         WriteSettingNumber(kBottomSectionLastPositionValue, *rows.bottom);
     if (Loaded(v, kLoadedShowPoints)) WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
 }

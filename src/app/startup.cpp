@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <cstdio>
+
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
@@ -8,6 +10,7 @@
 #include "settings/load_settings.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
+#include "settings/value_ranges.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ int StartUp(AppState& app, WindowServices& services, std::int32_t showCommand,
     app.Resources = resources;
     app.Services = &services;
     InstallOutOfMemoryHandler(app);
-    app.SurroundingGutter = ReadNumber(MakerKey, kSurroundingGutterValue, 0);
+    app.SurroundingGutter =
+        UsableSurroundingGutter(ReadNumber(MakerKey, kSurroundingGutterValue, 0));
     if (!InitInstance(app, showCommand)) return 0;
     // Memory ran out on the way: ShutDown has saved and released everything already.
     if (app.ShutDownRan) return 0;
@@ -42,8 +46,17 @@ bool InitInstance(AppState& app, std::int32_t showCommand) {
     const LoadSettingsHooks hooks{LoadingStep(app, app.Hooks.loadIndexBitmaps),
                                   LoadingStep(app, app.Hooks.loadBookmarks)};
     if (LoadSettings(app, hooks) != 0 || app.ShutDownRan) return false;
+    if (app.UnreadableValues != 0) {
+        std::fputs(
+            "pelmora: the settings could not be read; this run starts from the defaults "
+            "and saves at exit only what it changes\n",
+            stderr);
+    }
+    app.CorrectedValues = CorrectStoredValues(app);
     SyncDisplayOptions(app);
     SetLesson(app, 0);
+    // What a value the store could not give started as: the exit writes it only if it changed.
+    app.ValuesAtStart = static_cast<const PersistedValues&>(app);
 
     if (!services.CreateMainWindow()) return false;
     HandleCreate(app);
@@ -78,7 +91,7 @@ void ShutDown(AppState& app) {
     PaneRows rows;
     if (app.TopPane) rows.top = app.TopPane->topRow;
     if (app.BottomPane) rows.bottom = app.BottomPane->topRow;
-    SaveSettings(app, rows);
+    SaveSettings(app, rows, &app.ValuesAtStart);
 
     // Nothing may reach a freed pane: paint and size handling now find none.
     app.ActivePane = nullptr;

@@ -41,9 +41,15 @@ constexpr std::uint32_t TapPageField(std::uint32_t flags) {
     return (flags & kFlagTapPageMask) >> kFlagTapPageShift;
 }
 
-// Rows one page moves for a page field: half the drawn rows for 2 or 4, else all but one.
+// Rows one page moves: all the drawn rows but one, yet at least one row, so that a pane that
+// shows one row or none still pages forward (and back) instead of stalling or moving backwards.
+constexpr std::int32_t PageStep(std::int32_t rows) {
+    return rows < 1 ? 1 : rows;
+}
+// Rows one page moves for a page field: half the drawn rows for 2 or 4, else all but one; at
+// least one.
 constexpr std::int32_t PageRows(std::uint32_t field, std::int32_t drawnRows) {
-    return field == 2 || field == 4 ? drawnRows / 2 : drawnRows - 1;
+    return PageStep(field == 2 || field == 4 ? drawnRows / 2 : drawnRows - 1);
 }
 constexpr std::int32_t KeyPageRows(std::uint32_t flags, std::int32_t drawnRows) {
     return PageRows(KeyPageField(flags), drawnRows);

@@ -20,13 +20,17 @@ void CopyFaceName(const char16_t* text, char16_t* faceName) {
 
 int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     values.LoadedValues = 0;
+    values.UnreadableValues = 0;
     ReadStatus status = ReadStatus::kRead;
     // Marks a finished step, or reports that memory ran out during it. A value the store could
     // not give (locked, damaged) keeps its default but is not marked: the exit then leaves what
     // the store holds instead of writing the default over it.
     auto finish = [&](LoadedValue step) {
         if (status == ReadStatus::kOutOfMemory) return false;
-        if (status != ReadStatus::kUnreadable) values.LoadedValues |= step;
+        if (status == ReadStatus::kUnreadable)
+            values.UnreadableValues |= step;
+        else
+            values.LoadedValues |= step;
         return true;
     };
     auto runHook = [&](const std::function<bool()>& hook, LoadedValue step) {
@@ -73,7 +77,7 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
 
     const std::int32_t bottomSection = readNumber(kBottomSectionValue, kDefaultBottomSection);
     if (!finish(kLoadedBottomSection)) return kLoadSettingsOutOfMemory;
-    values.BottomSection = UsableBottomSection(bottomSection);
+    values.BottomSection = bottomSection;
 
     const std::int32_t bottomPosition =
         readNumber(kBottomSectionLastPositionValue, kDefaultBottomSectionLastPosition);

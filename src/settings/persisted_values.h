@@ -28,6 +28,7 @@ inline constexpr std::int32_t kDefaultFontAsciiBase = 1488;
 inline constexpr std::int32_t kDefaultLastPosition = 0;
 inline constexpr std::int32_t kDefaultLesson = 0;
 inline constexpr std::int32_t kDefaultBottomSection = 12;
+inline constexpr std::int32_t kBottomSectionNone = 1;  // no lower pane
 inline constexpr std::int32_t kDefaultBottomSectionLastPosition = 0;
 inline constexpr std::int32_t kDefaultSurroundingGutter = 0;
 inline constexpr std::int32_t kDefaultShowPoints = 1;
@@ -64,10 +65,10 @@ struct PersistedValues {
     std::uint16_t BottomSectionLastPosition = 0;         // lower pane's top row at start-up
     bool ShowPoints = true;                              // vowel points drawn in the panes
     std::uint32_t LoadedValues = 0;                      // LoadedValue bits
+    // LoadedValue bits of the values the store could not give (locked, damaged): they hold their
+    // defaults, and the exit writes them only when the run changed them.
+    std::uint32_t UnreadableValues = 0;
+    // LoadedValue bits of the stored values that were out of range and replaced at start-up
+    // (value_ranges.h): the exit writes the replacement even where it would skip a 0.
+    std::uint32_t CorrectedValues = 0;
 };
-
-// A bottom-section code whose units digit (the denominator) is 0 would divide by zero when the
-// lower pane is sized, so it is taken as the default; any other code is kept as it is.
-constexpr std::int32_t UsableBottomSection(std::int32_t code) {
-    return code % 10 == 0 ? kDefaultBottomSection : code;
-}

@@ -128,19 +128,21 @@ TEST_F(FrameTest, NoneGivesTheUpperPaneEverythingAndTheLowerPaneKeepsItsSize) {
 }
 
 TEST_F(FrameTest, AGutterThatDoesNotFitIsNotTakenOff) {
-    // 2g = 300: less than the width 640, not less than the height 240.
-    StartWith(150, 12, 640, 240);
-    EXPECT_EQ(RectOf(app.TopPane.get()), (PaneRect{150, 26, 327, 105}));
-    EXPECT_EQ(app.DialogHeight, 240);
-    EXPECT_EQ(app.DialogWidth, 640 - 300);
+    // 2g = 120: less than the width 640, not less than the height 100.
+    StartWith(60, 12, 640, 100);
+    EXPECT_EQ(RectOf(app.TopPane.get()), (PaneRect{60, 26, 507, 35}));
+    EXPECT_EQ(app.DialogHeight, 100);
+    EXPECT_EQ(app.DialogWidth, 640 - 120);
 
-    // 2g = 640 fits neither way.
+    // 2g = 128 fits neither way in 120 x 100.
     FakeWindowServices otherWindow;  // outlives the panes drawn on it
+    otherWindow.client = {0, 0, 120, 100};
+    otherWindow.outer = {0, 0, 120, 100};
     AppState other;
-    SetGutter(320);
+    SetGutter(64);
     StartUp(other, otherWindow, kShowNormal, [] { return 0; });
-    HandleSize(other, 640, 240);
-    EXPECT_EQ(RectOf(other.TopPane.get()), (PaneRect{0, 26, 627, 105}));
+    HandleSize(other, 120, 100);
+    EXPECT_EQ(RectOf(other.TopPane.get()), (PaneRect{0, 26, 107, 35}));
     DestroyMainWindow(other);
 }
 

@@ -94,11 +94,12 @@ TEST_F(NavigationTest, NextAndPreviousCommandsStep) {
     EXPECT_EQ(app.Lesson, 47);
 }
 
-TEST_F(NavigationTest, AnEvenStoredLessonShowsItsChunkAboveAndTheNextBelow) {
+TEST_F(NavigationTest, AnEvenStoredLessonStartsAtTheArticleBeforeIt) {
+    // A commentary chunk as the main text would keep the wrong parity through every step.
     StartAt(2);
-    EXPECT_EQ(app.Lesson, 2);
-    EXPECT_EQ(ShownChunk(app.TopPane.get()), 2);
-    EXPECT_EQ(ShownChunk(app.BottomPane.get()), 3);
+    EXPECT_EQ(app.Lesson, 1);
+    EXPECT_EQ(ShownChunk(app.TopPane.get()), 1);
+    EXPECT_EQ(ShownChunk(app.BottomPane.get()), 2);
 }
 
 TEST_F(NavigationTest, GoingToTheCurrentLessonReloadsBothPanesAndKeepsLastPosition) {

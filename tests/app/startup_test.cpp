@@ -154,6 +154,58 @@ TEST_F(StartUpTest, AStoreLockedAtStartKeepsItsValuesThroughTheExit) {
     EXPECT_EQ(ReadSettingNumber(kLessonValue, 0), 9);
 }
 
+TEST_F(StartUpTest, AStoreLockedAtStartGetsWhatTheRunChangedAndTheUserIsToldOnce) {
+    StoreNumber(kFontSizeValue, 15);
+    StoreNumber(kLessonValue, 9);
+    StoreNumber(kLastPositionValue, 4);
+    StoreNumber(kBottomSectionValue, 34);
+    WriteSettingString8(kSearchStringValue, kStoredSearch);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath, 0));
+    // No face name could be read: the first-run font chooser opens, and the user picks one.
+    window.dialog = [](std::int32_t id, std::int32_t, PaneSettings* settings) {
+        if (id == kDialogFont) std::copy_n(u"Chosen", 7, settings->faceName);
+        return kDialogOk;
+    };
+
+    testing::internal::CaptureStderr();
+    Start();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err,
+              "pelmora: the settings could not be read; this run starts from the defaults and "
+              "saves at exit only what it changes\n");
+    GoToLesson(app, 11);
+    HandleVScroll(app, ScrollBarId::Top, kSbThumbPosition, 5);
+    HandleCommand(app, kCmdReverse);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    HandleCommand(app, kCmdExit);
+
+    ReopenStore();
+    // Changed in the run: written.
+    EXPECT_EQ(ReadSettingNumber(kLessonValue, 0), 11);
+    EXPECT_EQ(ReadSettingNumber(kLastPositionValue, -1), 5);
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(kFlagsValue, 0)),
+              kDefaultFlags | kFlagReverse);
+    Owned<char16_t> face = ReadSettingText(kFontNameValue);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(std::u16string(face.get()), u"Chosen");
+    // Not changed: what the store held stays, rather than the defaults the run used.
+    EXPECT_EQ(ReadSettingNumber(kFontSizeValue, 0), 15);
+    EXPECT_EQ(ReadSettingNumber(kBottomSectionValue, 0), 34);
+    std::uint8_t search[kSearchStringCapacity] = {};
+    ReadSettingString8(kSearchStringValue, search, sizeof search);
+    EXPECT_STREQ(reinterpret_cast<const char*>(search), "xyz");
+}
+
+TEST_F(StartUpTest, AReadableStoreSaysNothingOnStderr) {
+    testing::internal::CaptureStderr();
+    Start();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(StartUpTest, SavedRowsAndArticleComeBackAtTheNextStart) {
     StoreFaceName();
     Start();

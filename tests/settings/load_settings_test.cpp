@@ -8,6 +8,7 @@
 #include "core/memory.h"
 #include "settings/settings_io.h"
 #include "settings/sqlite_store.h"
+#include "settings/value_ranges.h"
 #include "store_fixture.h"
 
 namespace {
@@ -93,16 +94,21 @@ TEST_F(LoadSettingsTest, EmptyStoredNameAndStringLeaveTheFieldsAsTheyWere) {
     EXPECT_EQ(values.LoadedValues, kReadSteps);
 }
 
-TEST_F(LoadSettingsTest, ABottomSectionWithoutADenominatorReadsAsTwelve) {
+TEST_F(LoadSettingsTest, ABottomSectionOtherThanTheSixCodesIsCorrectedToTwelve) {
+    // Loading keeps the stored code; the start-up corrections replace one the frame cannot use
+    // (a units digit of 0 would divide by zero when the lower pane is sized).
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {10, 12}, {20, 12}, {0, 12},  {-10, 12}, {100, 12},
-        {1, 1},   {13, 13}, {34, 34}, {7, 7},    {-5, -5},
+        {10, 12}, {20, 12}, {0, 12},  {-10, 12}, {100, 12}, {1, 1},
+        {13, 13}, {34, 34}, {7, 12},  {-5, 12},  {11, 12},  {91, 12},
     };
     for (const auto& [stored, expected] : cases) {
         PutNumber(u"BottomSection", static_cast<std::uint32_t>(stored));
         PersistedValues values;
         ASSERT_EQ(LoadSettings(values), 0);
+        EXPECT_EQ(values.BottomSection, stored);
+        const std::uint32_t corrected = CorrectStoredValues(values);
         EXPECT_EQ(values.BottomSection, expected) << "stored " << stored;
+        EXPECT_EQ(corrected, stored == expected ? 0u : std::uint32_t{kLoadedBottomSection});
     }
 }
 

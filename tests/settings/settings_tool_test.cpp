@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -54,7 +55,7 @@ TEST_F(SettingsToolTest, SetGetListAndDeleteRoundTrip) {
     const std::vector<std::vector<std::string>> sets = {
         {"set", "maker", "SurroundingGutter", "number", "4"},
         {"set", "program", "Flags", "number", "0xD1140840"},
-        {"set", "program", "BottomSection", "number", "-10"},
+        {"set", "program", "BottomSection", "number", "34"},
         {"set", "program", "FontName", "text", "Ezra SIL \u05D0"},
         {"set", "program", "SearchString", "bytes", "e0e100"},
         {"set", "Some\\Other 'Key'", "x; DROP TABLE settings_values", "bytes", ""},
@@ -70,14 +71,13 @@ TEST_F(SettingsToolTest, SetGetListAndDeleteRoundTrip) {
     EXPECT_EQ(Run({"get", "program", "FontName"}).out, "text\tEzra SIL \u05D0\n");
     EXPECT_EQ(Run({"get", "program", "SearchString"}).out, "bytes\te0e100\n");
     EXPECT_EQ(Run({"get", "Software\\Pelmora\\Kelvane (Orlimet)", "BottomSection"}).out,
-              "number\t4294967286 (0xFFFFFFF6, -10)\n");
+              "number\t34 (0x00000022)\n");
 
     const ToolRun list = Run({"list"});
     EXPECT_EQ(list.exitCode, 0);
     EXPECT_EQ(list.out,
               "software\\Pelmora\tSurroundingGutter\tnumber\t4 (0x00000004)\n"
-              "Software\\Pelmora\\Kelvane (Orlimet)\tBottomSection\tnumber\t"
-              "4294967286 (0xFFFFFFF6, -10)\n"
+              "Software\\Pelmora\\Kelvane (Orlimet)\tBottomSection\tnumber\t34 (0x00000022)\n"
               "Software\\Pelmora\\Kelvane (Orlimet)\tFlags\tnumber\t"
               "3507750976 (0xD1140840, -787216320)\n"
               "Software\\Pelmora\\Kelvane (Orlimet)\tFontName\ttext\tEzra SIL \u05D0\n"
@@ -88,7 +88,7 @@ TEST_F(SettingsToolTest, SetGetListAndDeleteRoundTrip) {
     SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath_, 0));
     EXPECT_EQ(ReadNumber(MakerKey, u"SurroundingGutter", 0), 4);
     EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(u"Flags", 0)), 0xD1140840u);
-    EXPECT_EQ(ReadSettingNumber(u"BottomSection", 0), -10);
+    EXPECT_EQ(ReadSettingNumber(u"BottomSection", 0), 34);
     EXPECT_EQ(std::u16string(ReadSettingText(u"FontName").get()), u"Ezra SIL \u05D0");
     std::uint8_t search[34] = {};
     ReadSettingString8(u"SearchString", search, sizeof search);
@@ -130,6 +130,78 @@ TEST_F(SettingsToolTest, BadArgumentsPrintUsageAndExitTwo) {
     const ToolRun help = Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Usage: pelmora-settings"), std::string::npos);
+}
+
+TEST_F(SettingsToolTest, ValuesTheReaderCannotUseAreRefusedWithWhatIsAllowed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* allowed;  // part of the message
+    };
+    const Case refused[] = {
+        {{"set", "program", "Lesson", "number", "2"}, "odd number from 1 to 47"},
+        {{"set", "program", "lesson", "number", "49"}, "odd number from 1 to 47"},
+        {{"set", "program", "BottomSection", "number", "11"}, "1, 12, 13, 14, 23, 34"},
+        {{"set", "program", "BottomSection", "number", "-11"}, "1, 12, 13, 14, 23, 34"},
+        {{"set", "program", "FontSize", "number", "5000"}, "from 0 to 200"},
+        {{"set", "program", "FontSize", "number", "0xFFFFFFFF"}, "from 0 to 200"},
+        {{"set", "program", "FontAsciiBase", "number", "1487"}, "97, 128, 224, 1488"},
+        {{"set", "maker", "SurroundingGutter", "number", "-1"}, "from 0 to 64"},
+        {{"set", "software\\pelmora", "SurroundingGutter", "number", "65"}, "from 0 to 64"},
+        {{"set", "program", "LastPosition", "number", "65536"}, "from 0 to 65535"},
+        {{"set", "program", "FontSize", "text", "12"}, "of type number"},
+        {{"set", "program", "Flags", "bytes", "40"}, "of type number"},
+        {{"set", "program", "FontName", "number", "1"}, "of type text"},
+        {{"set", "program", "SearchString", "text", "abc"}, "of type bytes"},
+    };
+    for (const Case& c : refused) {
+        const ToolRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[2] << " " << c.args[4];
+        EXPECT_NE(run.err.find(c.allowed), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(storePath_)) << "nothing was written";
+
+    // The edges of each range, and names the reader does not read, are stored.
+    const std::vector<std::vector<std::string>> accepted = {
+        {"set", "program", "Lesson", "number", "47"},
+        {"set", "program", "BottomSection", "number", "1"},
+        {"set", "program", "FontSize", "number", "200"},
+        {"set", "program", "FontAsciiBase", "number", "97"},
+        {"set", "maker", "SurroundingGutter", "number", "64"},
+        {"set", "program", "Flags", "number", "0xFFFFFFFF"},
+        {"set", "program", "SomethingElse", "text", "anything"},
+        {"set", "other", "FontSize", "number", "5000"},
+    };
+    for (const auto& args : accepted) EXPECT_EQ(Run(args).exitCode, 0) << args[2];
+}
+
+TEST_F(SettingsToolTest, OptionsComeBeforeTheCommandAndDoubleDashEndsThem) {
+    // After the command, "--help" is the text to store.
+    ToolRun run = Run({"set", "program", "FontName", "text", "--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Run({"get", "program", "FontName"}).out, "text\t--help\n");
+    // "--" ends the options; what follows is the command even when it looks like an option.
+    EXPECT_EQ(Run({"--", "get", "program", "FontName"}).out, "text\t--help\n");
+    EXPECT_EQ(Run({"--", "--help"}).exitCode, 2);
+    EXPECT_EQ(Run({"--bogus", "list"}).exitCode, 2);
+}
+
+TEST_F(SettingsToolTest, ListAndGetEscapeTabsAndLineBreaksInText) {
+    ASSERT_EQ(Run({"set", "program", "FontName", "text", "a\tb\nc\\d\re"}).exitCode, 0);
+    ASSERT_EQ(Run({"set", "odd\tkey", "two\nlines", "number", "1"}).exitCode, 0);
+    EXPECT_EQ(Run({"get", "program", "FontName"}).out, "text\ta\\tb\\nc\\\\d\\re\n");
+    const std::string list = Run({"list"}).out;
+    EXPECT_NE(
+        list.find("Software\\Pelmora\\Kelvane (Orlimet)\tFontName\ttext\ta\\tb\\nc\\\\d\\re\n"),
+        std::string::npos)
+        << list;
+    EXPECT_NE(list.find("odd\\tkey\ttwo\\nlines\tnumber\t1 (0x00000001)\n"), std::string::npos)
+        << list;
+    // Every value is one line of four fields.
+    std::istringstream lines(list);
+    std::string line;
+    while (std::getline(lines, line))
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 3) << line;
 }
 
 TEST_F(SettingsToolTest, AnUnreadableStoreIsReportedWithExitOne) {

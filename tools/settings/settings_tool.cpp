@@ -13,11 +13,12 @@
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
 #include "settings/store_path.h"
+#include "settings/value_ranges.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    R"(Usage: pelmora-settings [--store PATH] COMMAND
+    R"(Usage: pelmora-settings [--store PATH] [--] COMMAND
 
 Commands:
   list                        every value under every key, with its type and data
@@ -30,11 +31,23 @@ Commands:
 KEY is "program" (Software\Pelmora\Kelvane (Orlimet)), "maker" (software\Pelmora)
 or any other key path, taken literally. Key paths and value names ignore letter case.
 
+Options come before COMMAND; "--" ends them, so that what follows is never an option.
 --store PATH  use this file instead of $XDG_CONFIG_HOME/Pelmora/settings.sqlite
 --help        show this text
 
+list and get print one value a line, fields separated by tabs. In text, a backslash prints as
+\\, a tab as \t, a line break as \n and a carriage return as \r; in key paths and names the
+same but for the backslash, which separates the parts of a key path.
+
+A value the reader reads must have its type and a value it can use, e.g.
+  program FontSize              number, 0 to 200 (0: the platform's default size)
+  program FontAsciiBase         number: 97, 128, 224 or 1488
+  program Lesson                number: an odd number from 1 to 47
+  program BottomSection         number: 1, 12, 13, 14, 23 or 34
+  program FontName              text
+
 Values only read by the reader:
-  maker SurroundingGutter       margin in pixels around the panes (default 0)
+  maker SurroundingGutter       margin in pixels around the panes, 0 to 64 (default 0)
   program Flags                 option word (default 0xD1140040):
     0x000000C0  scroll bars follow the panes (either bit)
     0x00000800  reverse the display text
@@ -104,6 +117,35 @@ std::string FormatNumber(std::uint32_t value) {
     return text;
 }
 
+// Tabs and line breaks as escapes, so that every value stays on its own line and in its own
+// field; backslashes too where they are data rather than key-path separators.
+std::string Escape(const std::string& text, bool escapeBackslash) {
+    std::string escaped;
+    for (char c : text) {
+        switch (c) {
+            case '\t':
+                escaped += "\\t";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            case '\\':
+                escaped += escapeBackslash ? "\\\\" : "\\";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string FormatName(const std::u16string& name) {
+    return Escape(Utf16ToUtf8(name), false);
+}
+
 // Text up to its first 0 unit; an odd last byte is not part of any unit.
 std::string FormatText(const std::vector<std::uint8_t>& data) {
     std::u16string units;
@@ -112,7 +154,7 @@ std::string FormatText(const std::vector<std::uint8_t>& data) {
         if (unit == 0) break;
         units += unit;
     }
-    return Utf16ToUtf8(units);
+    return Escape(Utf16ToUtf8(units), true);
 }
 
 std::string FormatData(ValueType type, const std::vector<std::uint8_t>& data) {
@@ -190,6 +232,28 @@ std::optional<std::pair<ValueType, std::vector<std::uint8_t>>> ParseValue(std::s
     return std::nullopt;
 }
 
+// Why the reader could not use a value it reads, or nothing when it can (or does not read it).
+std::optional<std::string> Unusable(const std::u16string& keyPath, const std::u16string& name,
+                                    const std::pair<ValueType, std::vector<std::uint8_t>>& value) {
+    const std::optional<KnownValue> known = FindKnownValue(keyPath, name);
+    if (!known) return std::nullopt;
+    const ValueType wanted = known->kind == StoredKind::kNumber ? ValueType::kNumber
+                             : known->kind == StoredKind::kText ? ValueType::kText
+                                                                : ValueType::kBytes;
+    const std::string refused = "refused: \"" + Utf16ToUtf8(name) + "\" ";
+    if (value.first != wanted) {
+        return refused + "is of type " + TypeName(wanted) + " (" + known->allowed + "), not " +
+               TypeName(value.first);
+    }
+    if (wanted != ValueType::kNumber || known->allows == nullptr) return std::nullopt;
+    const std::vector<std::uint8_t>& d = value.second;
+    const auto n =
+        static_cast<std::int32_t>(d[0] | (d[1] << 8) | (d[2] << 16) | (std::uint32_t{d[3]} << 24));
+    // A number above INT32_MAX is stored as the negative number of the same bits.
+    if (known->allows(n)) return std::nullopt;
+    return refused + "must be " + known->allowed;
+}
+
 struct Session {
     SettingsStore& store;
     std::string storePath;
@@ -214,7 +278,7 @@ struct Session {
             return kToolFailed;
         }
         for (const StoredValue& value : values) {
-            out << Utf16ToUtf8(value.keyPath) << '\t' << Utf16ToUtf8(value.valueName) << '\t'
+            out << FormatName(value.keyPath) << '\t' << FormatName(value.valueName) << '\t'
                 << TypeName(value.type) << '\t' << FormatData(value.type, value.data) << '\n';
         }
         return kToolOk;
@@ -255,21 +319,27 @@ struct Session {
 }  // namespace
 
 int RunSettingsTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::vector<std::string> rest;
     std::optional<std::string> storePath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
+    // Options stand before the command only: a value such as "--help" after it is data.
+    std::size_t first = 0;
+    for (; first < args.size(); ++first) {
+        const std::string& arg = args[first];
+        if (arg == "--") {
+            ++first;
+            break;
+        }
+        if (arg.empty() || arg[0] != '-') break;
+        if (arg == "--help" || arg == "-h") {
             out << kUsage;
             return kToolOk;
         }
-        if (args[i] == "--store") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return BadUsage(err, "--store needs a path");
-            storePath = args[++i];
-        } else {
-            rest.push_back(args[i]);
-        }
+        if (arg != "--store") return BadUsage(err, "unknown option \"" + arg + "\"");
+        if (first + 1 >= args.size() || args[first + 1].empty())
+            return BadUsage(err, "--store needs a path");
+        storePath = args[++first];
     }
+    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(first),
+                                        args.end());
     if (rest.empty()) return BadUsage(err, "");
 
     const std::string& command = rest[0];
@@ -299,6 +369,10 @@ int RunSettingsTool(const std::vector<std::string>& args, std::ostream& out, std
         if (!value) {
             return BadUsage(err,
                             "\"" + rest[4] + "\" is not a valid value of type \"" + rest[3] + "\"");
+        }
+        if (const std::optional<std::string> problem = Unusable(keyPath, name, *value)) {
+            err << "pelmora-settings: " << *problem << "\n";
+            return kToolBadUsage;
         }
     }
 
