@@ -30,9 +30,9 @@ std::int32_t ScrollBarRows(const TextPane& pane, std::uint32_t code, std::int16_
         case kSbBottom:  // one row, like a line down; not to the end
             return 1;
         case kSbPageUp:
-            return 1 - pane.drawnRows;
+            return -PageStep(pane.drawnRows - 1);
         case kSbPageDown:
-            return pane.drawnRows - 1;
+            return PageStep(pane.drawnRows - 1);
         case kSbThumbPosition:
         case kSbThumbTrack:
             return std::int32_t{position} - pane.topRow;
@@ -108,6 +108,8 @@ bool HitPane(const AppState& app, const TextPane* pane, std::int32_t x, std::int
 
 int TapPane(AppState& app, TextPane* pane, std::int32_t x, std::int32_t y, bool drawNow) {
     if (!HitPane(app, pane, x, y)) return 0;
+    // With the Bottom fraction None the lower pane lies at or past the window's lower edge.
+    if (pane == app.BottomPane.get() && app.BottomSection == kBottomSectionNone) return 0;
     app.ActivePane = pane;
     app.ActiveScrollBar = pane == app.BottomPane.get() ? app.BottomScrollBar : app.TopScrollBar;
     if (!TapsPage(app.Flags)) return 0;  // the tap only chose the pane

@@ -3,6 +3,10 @@
 
 #include "app/input.h"
 
+#include <algorithm>
+
+#include "app/commands.h"
+#include "app/event_codes.h"
 #include "app_fixture.h"
 #include "settings/flags.h"
 
@@ -275,4 +279,61 @@ TEST_F(InputTest, ATapOutsideBothPanesChangesNothing) {
     HandleTap(app, 639, 10);  // on the command strip, right of the panes
     EXPECT_EQ(app.ActivePane, nullptr);
     EXPECT_EQ(top->topRow, 0);
+}
+
+TEST_F(InputTest, EveryPageStepMovesAtLeastOneRowInItsDirection) {
+    // A pane that shows one row or none (a small window, a large font) must still page: a page
+    // of drawnRows - 1 or drawnRows / 2 would be 0 or -1 rows there.
+    enum class Route { Key, Tap, Bar };
+    struct Setting {
+        Route route;
+        std::uint32_t field;  // page field of Flags for keys and taps
+    };
+    const Setting settings[] = {
+        {Route::Key, 1}, {Route::Key, 2}, {Route::Tap, 1}, {Route::Tap, 4}, {Route::Bar, 2}};
+    const std::int32_t lowerHalf = top->top + top->height - 1;
+    const std::int32_t upperHalf = top->top + 1;
+    for (const Setting& s : settings) {
+        SetFlagField(kFlagKeyPageMask, kFlagKeyPageShift, s.field);
+        SetFlagField(kFlagTapPageMask, kFlagTapPageShift, s.field);
+        for (const std::int32_t drawn : {0, 1, 2, 10}) {
+            const bool half = s.route != Route::Bar && (s.field == 2 || s.field == 4);
+            const std::int32_t page = std::max(1, half ? drawn / 2 : drawn - 1);
+            for (const std::int32_t direction : {1, -1}) {
+                top->topRow = 20;
+                top->drawnRows = drawn;
+                switch (s.route) {
+                    case Route::Key:
+                        HandleKeyDown(app, direction > 0 ? kVkNext : kVkPrior);
+                        break;
+                    case Route::Tap:
+                        HandleTap(
+                            app, 10,
+                            static_cast<std::uint16_t>(direction > 0 ? lowerHalf : upperHalf));
+                        break;
+                    case Route::Bar:
+                        HandleVScroll(app, ScrollBarId::Top,
+                                      direction > 0 ? kSbPageDown : kSbPageUp, 0);
+                        break;
+                }
+                EXPECT_EQ(top->topRow, 20 + direction * page)
+                    << "route " << static_cast<int>(s.route) << " field " << s.field << " drawn "
+                    << drawn << " direction " << direction;
+            }
+        }
+    }
+}
+
+TEST_F(InputTest, HidingTheLowerPaneMakesTheUpperOneActive) {
+    HandleTap(app, 10, static_cast<std::uint16_t>(bottom->top + bottom->height - 1));
+    ASSERT_EQ(app.ActivePane, bottom);
+    HandleCommand(app, kCmdBottomNone);
+    EXPECT_EQ(KeyPane(app), top);
+    EXPECT_EQ(app.ActiveScrollBar, ScrollBarId::Top);
+    const std::uint16_t bottomRow = bottom->topRow;
+    top->topRow = 0;
+    top->drawnRows = kDrawnRows;
+    HandleKeyDown(app, kVkNext);
+    EXPECT_EQ(top->topRow, 14);
+    EXPECT_EQ(bottom->topRow, bottomRow);
 }
