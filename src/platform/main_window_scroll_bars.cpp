@@ -1,7 +1,9 @@
 #include "platform/main_window_scroll_bars.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <cstdlib>
 
@@ -11,6 +13,58 @@
 namespace {
 
 constexpr int kWheelNotch = 120;  // angle delta of one wheel notch
+
+// Qt's bar ignores every click while its range is empty (minimum = maximum): with a text that
+// fits, or while Flags keeps the bars from following the panes, its arrows and trough would do
+// nothing and never make the pane active. This bar then turns a click on an arrow or the trough
+// into the action a bar with a range would take, so the application still gets the request.
+class ScrollBarTakingEveryClick : public QScrollBar {
+  public:
+    using QScrollBar::QScrollBar;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (minimum() != maximum() || event->button() != Qt::LeftButton) {
+            QScrollBar::mousePressEvent(event);
+            return;
+        }
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        const QPoint at = event->position().toPoint();
+        const QStyle::SubControl control =
+            style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, at, this);
+        SliderAction action = ActionFor(control);
+        // Without a range the thumb fills the whole trough: a click on it is a click in the
+        // trough on that side of its middle.
+        if (control == QStyle::SC_ScrollBarSlider) {
+            const QRect thumb = style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                        QStyle::SC_ScrollBarSlider, this);
+            action = at.y() < thumb.center().y() ? SliderPageStepSub : SliderPageStepAdd;
+        }
+        event->accept();
+        if (action != SliderNoAction) triggerAction(action);
+    }
+
+  private:
+    static SliderAction ActionFor(QStyle::SubControl control) {
+        switch (control) {
+            case QStyle::SC_ScrollBarSubLine:
+                return SliderSingleStepSub;
+            case QStyle::SC_ScrollBarAddLine:
+                return SliderSingleStepAdd;
+            case QStyle::SC_ScrollBarSubPage:
+                return SliderPageStepSub;
+            case QStyle::SC_ScrollBarAddPage:
+                return SliderPageStepAdd;
+            case QStyle::SC_ScrollBarFirst:
+                return SliderToMinimum;
+            case QStyle::SC_ScrollBarLast:
+                return SliderToMaximum;
+            default:
+                return SliderNoAction;
+        }
+    }
+};
 
 }  // namespace
 
@@ -45,7 +99,7 @@ QScrollBar* MainWindowScrollBars::Bar(ScrollBarId id) const {
 bool MainWindowScrollBars::Create(ScrollBarId id, int x, int y) {
     Slot* slot = Find(id);
     if (!slot || slot->bar) return false;
-    auto* bar = new QScrollBar(Qt::Vertical, window_);  // owned by the window
+    auto* bar = new ScrollBarTakingEveryClick(Qt::Vertical, window_);  // owned by the window
     bar->setObjectName(id == ScrollBarId::Top ? QStringLiteral("TopScrollBar")
                                               : QStringLiteral("BottomScrollBar"));
     bar->setFocusPolicy(Qt::NoFocus);

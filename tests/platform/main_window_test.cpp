@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 #include <QWheelEvent>
+#include <optional>
 
 #include "app/desktop_keys.h"
 #include "app/event_codes.h"
@@ -242,6 +244,49 @@ TEST_F(ScrollBarTest, OnlyABarThatChangedIsDrawnAgain) {
     settle();
     EXPECT_EQ(topPaints.paints, 1);
     EXPECT_EQ(bottomPaints.paints, 1);
+}
+
+TEST_F(ScrollBarTest, ClicksOnTheArrowsAndTheTroughReachTheApplicationInEveryState) {
+    // Real mouse presses, through Qt's own handling of the bar. A bar whose range is empty (a
+    // text that fits, or bars that Flags keeps from following the panes) takes them too.
+    window.show();
+    struct State {
+        const char* name;
+        ScrollBarId id;
+        std::optional<ScrollBarInfo> info;  // none: never set, as while Flags bits 6-7 are clear
+        bool troughAroundThumb;             // the trough shows above and below the thumb
+    };
+    const State states[] = {
+        {"never set", ScrollBarId::Bottom, std::nullopt, true},
+        {"empty range", ScrollBarId::Top, ScrollBarInfo{0, 0, 0}, true},
+        {"at the start", ScrollBarId::Top, ScrollBarInfo{0, 50, 0}, false},
+        {"in the middle", ScrollBarId::Top, ScrollBarInfo{0, 50, 25}, true},
+        {"at the end", ScrollBarId::Top, ScrollBarInfo{0, 50, 50}, false},
+    };
+    for (const State& state : states) {
+        if (state.info) bars.SetInfo(state.id, *state.info);
+        QScrollBar* bar = bars.Bar(state.id);
+        const int height = bar->height();
+        struct Click {
+            int y;
+            std::uint32_t code;
+        };
+        std::vector<Click> clicks = {{3, kSbLineUp}, {height - 4, kSbLineDown}};
+        if (state.troughAroundThumb) {
+            clicks.push_back({height / 2 - height / 6, kSbPageUp});
+            clicks.push_back({height / 2 + height / 6, kSbPageDown});
+        }
+        for (const Click& click : clicks) {
+            events.scrolls.clear();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(bar->width() / 2, click.y));
+            ASSERT_FALSE(events.scrolls.empty()) << state.name << ", y " << click.y;
+            EXPECT_EQ(events.scrolls.front().code, click.code) << state.name << ", y " << click.y;
+            EXPECT_EQ(events.scrolls.front().bar, state.id);
+            // The recorder moved nothing, so neither may the bar.
+            EXPECT_EQ(bar->value(), state.info ? state.info->position : 0) << state.name;
+        }
+    }
 }
 
 TEST_F(ScrollBarTest, WheelAsksForRowsOnThePaneUnderThePointer) {
