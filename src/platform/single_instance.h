@@ -1,36 +1,67 @@
 #pragma once
 // One running copy per user. The first copy listens on a per-user local socket that only its own
-// user can reach; a later copy connects, tells it that it was started, waits for its answer and
-// ends. The running copy decides what a second start means, since only it knows what is in front.
+// user can reach; a later copy connects, tells it that it was started (with the desktop's
+// activation token), waits a few seconds at most for its answer and ends. The running copy decides
+// what a second start means, since only it knows what is in front.
+//
+// Nothing another user controls is trusted: the folder, the lock file and the socket must belong
+// to this user (and the folder be closed to others), and the process at the other end of the
+// socket must run as this user, checked on both ends. A listener that is frozen, foreign or
+// answers nonsense does not keep the user out: the new copy says so on stderr and starts normally.
 
+#include <QByteArray>
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <functional>
 
-// $XDG_RUNTIME_DIR/pelmora-<uid> (the per-user runtime folder), or the same name in the temp
-// folder when there is no runtime folder.
+class QLocalSocket;
+
+// $XDG_RUNTIME_DIR/pelmora-<uid> (the per-user runtime folder), or the same name in the folder
+// <temp>/pelmora-<uid> of mode 0700 when there is no usable runtime folder.
 QString SingleInstanceSocketPath();
+
+// Whether a folder may hold the socket: it exists (the one under the temp folder is made, mode
+// 0700), is a folder and not a link, belongs to this user, and no other user may write in it.
+// Returns an empty text when it may, else what is wrong.
+QString PrepareSingleInstanceFolder(const QString& folder);
+
+// How long a later copy waits for the running copy's answer.
+inline constexpr int kSingleInstanceAnswerTimeoutMs = 3000;
+
+// What a later start hands over: the desktop's tokens that let the running copy take the focus
+// (Wayland's XDG_ACTIVATION_TOKEN) and end the launcher's busy cursor (X11's DESKTOP_STARTUP_ID).
+struct StartRequest {
+    QByteArray activationToken;
+    QByteArray startupId;
+};
+
+// The request line a later copy sends, and its reading by the running copy (none for anything
+// else). Tokens with characters other than printable ASCII, or longer than 512 bytes, are left out.
+QByteArray StartRequestLine(const StartRequest& request);
+bool ParseStartRequestLine(const QByteArray& line, StartRequest* request);
 
 class SingleInstance : public QObject {
   public:
     explicit SingleInstance(QString socketPath = SingleInstanceSocketPath());
     ~SingleInstance() override;
 
-    // Looks for a running copy. When one answers, it has been told of this start and has handled
-    // it: returns true and this copy should end. Otherwise this copy starts listening (removing a
-    // socket left by a copy that died) and false is returned.
+    // Looks for a running copy. When one answers, it has been told of this start: returns true
+    // and this copy should end. Otherwise false: this copy starts listening (removing a socket
+    // left by a copy that died), or, when something it cannot trust holds the socket or nothing
+    // answers in time, says so on stderr and goes on without listening.
     bool HandOverToRunningCopy();
 
-    // Runs once for each later start, on the GUI thread; the later copy gets its answer when the
-    // handler returns. The handler may run a modal dialog.
+    // Runs once for each later start, on the GUI thread, after the later copy has its answer and
+    // the start's activation token is in the environment, where the window system takes it on
+    // the next activation. The handler may run a modal dialog.
     void SetStartHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
     bool IsListening() const { return server_.isListening(); }
     const QString& SocketPath() const { return path_; }
 
   private:
-    bool AskRunningCopy();
+    bool AskRunningCopy(QLocalSocket& socket);
     void Listen();
     void AcceptConnections();
 

@@ -2,9 +2,11 @@
 // without touching its settings; the first answers and goes on, and saves on a termination
 // request like on its close button.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -46,9 +48,10 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 10000))
         << "the first copy never listened";
 
-    const Finished second =
-        RunToEnd(QStringLiteral(READER_PATH), {},
-                 ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime));
+    QProcessEnvironment secondEnvironment =
+        ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime);
+    secondEnvironment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), QStringLiteral("token-1"));
+    const Finished second = RunToEnd(QStringLiteral(READER_PATH), {}, secondEnvironment);
     EXPECT_FALSE(second.crashed);
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_NE(second.err.find("the running copy answered"), std::string::npos) << second.err;
@@ -71,7 +74,9 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     first.terminate();
     ASSERT_TRUE(first.waitForFinished(10000));
     firstErr += first.readAllStandardError().toStdString();
-    EXPECT_NE(firstErr.find("another copy was started"), std::string::npos) << firstErr;
+    EXPECT_NE(firstErr.find("another copy was started, with an activation token"),
+              std::string::npos)
+        << firstErr;
     EXPECT_NE(firstErr.find("main window in front: opening the index"), std::string::npos)
         << firstErr;
     EXPECT_LT(firstErr.find("another copy was started"), firstErr.find("index dialog opened"));
@@ -82,6 +87,54 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     const QString store = dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite"));
     EXPECT_EQ(StoredNumber(store, "Lesson"), 1);
     EXPECT_FALSE(QFileInfo::exists(socket));
+}
+
+TEST(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    const QString socket = QDir(runtime).filePath(QStringLiteral("pelmora-%1").arg(getuid()));
+
+    QProcess first;
+    first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
+    first.start(QStringLiteral(READER_PATH), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 10000));
+    ASSERT_EQ(kill(static_cast<pid_t>(first.processId()), SIGSTOP), 0);
+
+    QProcess second;
+    second.setProcessEnvironment(
+        ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime));
+    QElapsedTimer took;
+    took.start();
+    second.start(QStringLiteral(READER_PATH), {});
+    ASSERT_TRUE(second.waitForStarted());
+    std::string secondErr;
+    const bool toldTheUser = WaitFor(
+        [&] {
+            second.waitForReadyRead(20);
+            secondErr += second.readAllStandardError().toStdString();
+            return secondErr.find("starting anyway") != std::string::npos;
+        },
+        10000);
+    EXPECT_TRUE(toldTheUser) << secondErr;
+    EXPECT_LE(took.elapsed(), 3000 + 3000) << "the answer is waited for 3 s at most";
+    EXPECT_NE(secondErr.find("no answer within 3 seconds"), std::string::npos) << secondErr;
+
+    // It started normally: it runs, and on a termination request saves its settings and ends.
+    QThread::msleep(500);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    second.terminate();
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(
+        StoredNumber(dir.filePath(QStringLiteral("second/Pelmora/settings.sqlite")), "Lesson"), 1);
+
+    kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(10000));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // and what the running copy does when another copy starts.
 #include "platform/single_instance.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,13 +12,53 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <cstring>
+#include <thread>
 
 #include "platform/single_instance_answer.h"
 
 namespace {
+
+// A listening socket at path that is not the reader. With answer empty it accepts (the kernel
+// does) and never answers; else it answers that text to the first connection and closes it.
+class ForeignListener {
+  public:
+    ForeignListener(const QString& path, std::string answer) : answer_(std::move(answer)) {
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof address.sun_path - 1);
+        bound_ = bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                 listen(fd_, 4) == 0;
+        if (bound_ && !answer_.empty()) {
+            responder_ = std::thread([this] {
+                const int client = accept(fd_, nullptr, nullptr);
+                if (client < 0) return;
+                char buffer[256];
+                [[maybe_unused]] const ssize_t got = read(client, buffer, sizeof buffer);
+                [[maybe_unused]] const ssize_t put = write(client, answer_.data(), answer_.size());
+                close(client);
+            });
+        }
+    }
+    ~ForeignListener() {
+        shutdown(fd_, SHUT_RDWR);
+        if (responder_.joinable()) responder_.join();
+        close(fd_);
+    }
+    bool Bound() const { return bound_; }
+
+  private:
+    int fd_ = -1;
+    bool bound_ = false;
+    std::string answer_;
+    std::thread responder_;
+};
 
 // A socket file with nobody listening, as a copy that was killed leaves it.
 void LeaveDeadSocket(const QString& path) {
@@ -30,15 +72,143 @@ void LeaveDeadSocket(const QString& path) {
     close(fd);
 }
 
-TEST(SingleInstanceTest, SocketIsPerUserInTheRuntimeFolder) {
+TEST(SingleInstanceTest, SocketIsPerUserInTheRuntimeFolderOrAFolderOfItsOwn) {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
     const QString name = QStringLiteral("pelmora-%1").arg(getuid());
     EXPECT_EQ(SingleInstanceSocketPath(), QStringLiteral("/run/user/1234/") + name);
-    qputenv("XDG_RUNTIME_DIR", "relative/folder");  // not a usable runtime folder
-    EXPECT_TRUE(SingleInstanceSocketPath().endsWith(QStringLiteral("/") + name));
-    EXPECT_FALSE(SingleInstanceSocketPath().startsWith(QStringLiteral("relative")));
+    for (const char* unusable : {"relative/folder", ""}) {
+        qputenv("XDG_RUNTIME_DIR", unusable);
+        // Not straight in the shared temp folder: in a folder of this user's own there.
+        EXPECT_EQ(SingleInstanceSocketPath(),
+                  QDir::tempPath() + QStringLiteral("/") + name + QStringLiteral("/") + name);
+    }
     qputenv("XDG_RUNTIME_DIR", saved);
+}
+
+TEST(SingleInstanceTest, OnlyAFolderOfThisUserClosedToOthersMayHoldTheSocket) {
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    const QString fresh = dir.filePath(QStringLiteral("fresh"));
+    EXPECT_EQ(PrepareSingleInstanceFolder(fresh), QString());
+    struct stat info = {};
+    ASSERT_EQ(stat(fresh.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u) << "made with mode 0700";
+    EXPECT_EQ(PrepareSingleInstanceFolder(fresh), QString()) << "and found fine again";
+
+    const QString open = dir.filePath(QStringLiteral("open"));
+    ASSERT_EQ(mkdir(open.toLocal8Bit().constData(), 0700), 0);
+    ASSERT_EQ(chmod(open.toLocal8Bit().constData(), 0777), 0);
+    EXPECT_NE(PrepareSingleInstanceFolder(open), QString());
+
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_EQ(symlink(fresh.toLocal8Bit().constData(), link.toLocal8Bit().constData()), 0);
+    EXPECT_NE(PrepareSingleInstanceFolder(link), QString());
+
+    const QString file = dir.filePath(QStringLiteral("file"));
+    QFile(file).open(QIODevice::WriteOnly);
+    EXPECT_NE(PrepareSingleInstanceFolder(file), QString());
+
+    if (getuid() == 0) {  // only root can give a folder to another user
+        const QString foreign = dir.filePath(QStringLiteral("foreign"));
+        ASSERT_EQ(mkdir(foreign.toLocal8Bit().constData(), 0700), 0);
+        ASSERT_EQ(chown(foreign.toLocal8Bit().constData(), 65534, 65534), 0);
+        EXPECT_NE(PrepareSingleInstanceFolder(foreign), QString());
+    }
+}
+
+TEST(SingleInstanceTest, TheRequestCarriesOnlyWellFormedTokens) {
+    struct Case {
+        StartRequest sent;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {{}, "pelmora-started\n"},
+        {{"abc_1", "id-2"}, "pelmora-started xdg-activation=abc_1 startup-id=id-2\n"},
+        {{"with space", "tab\tid"}, "pelmora-started\n"},
+        {{"line\nbreak", ""}, "pelmora-started\n"},
+        {{QByteArray(513, 'x'), QByteArray(512, 'y')},
+         "pelmora-started startup-id=" + QByteArray(512, 'y') + "\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StartRequestLine(c.sent), c.line);
+        StartRequest back;
+        ASSERT_TRUE(ParseStartRequestLine(c.line, &back)) << c.line.constData();
+        EXPECT_EQ(StartRequestLine(back), c.line);
+    }
+    StartRequest ignored;
+    for (const QByteArray& bad :
+         {QByteArray("hello\n"), QByteArray("pelmora-started"),
+          QByteArray("pelmora-started xdg-activation=\n"), QByteArray("pelmora-started junk\n")})
+        EXPECT_FALSE(ParseStartRequestLine(bad, &ignored)) << bad.constData();
+}
+
+TEST(SingleInstanceTest, AListenerThatIsNotTheReaderDoesNotKeepTheUserOut) {
+    struct Case {
+        const char* name;
+        std::string answer;  // empty: accepts and never answers
+        qint64 atLeastMs, atMostMs;
+    };
+    const Case cases[] = {
+        {"never answers", "", kSingleInstanceAnswerTimeoutMs - 100,
+         kSingleInstanceAnswerTimeoutMs + 1500},
+        {"answers garbage", "HTTP/1.0 200 OK\n", 0, 1500},
+        {"closes at once", std::string(1, '\0'), 0, 1500},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("reader"));
+        ForeignListener listener(path, c.answer);
+        ASSERT_TRUE(listener.Bound());
+        SingleInstance instance(path);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(instance.HandOverToRunningCopy()) << c.name;
+        EXPECT_GE(took.elapsed(), c.atLeastMs) << c.name;
+        EXPECT_LE(took.elapsed(), c.atMostMs) << c.name;
+        // The path is held by a live listener: this copy runs without taking it over.
+        EXPECT_FALSE(instance.IsListening()) << c.name;
+    }
+}
+
+TEST(SingleInstanceTest, ALockHeldElsewhereCostsAMomentAtMost) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("reader"));
+    const int held =
+        open((path + QStringLiteral(".lock")).toLocal8Bit().constData(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    SingleInstance instance(path);
+    QElapsedTimer took;
+    took.start();
+    EXPECT_FALSE(instance.HandOverToRunningCopy());
+    EXPECT_LE(took.elapsed(), 2000);
+    EXPECT_TRUE(instance.IsListening());
+    close(held);
+}
+
+TEST(SingleInstanceTest, ALockFileOrSocketOfAnotherUserIsRefusedAtOnce) {
+    if (getuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    for (const char* which : {"lock", "socket"}) {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("reader"));
+        QString planted = path + QStringLiteral(".lock");
+        if (std::string_view(which) == "socket") {
+            LeaveDeadSocket(path);
+            planted = path;
+        } else {
+            QFile(planted).open(QIODevice::WriteOnly);
+        }
+        ASSERT_EQ(chown(planted.toLocal8Bit().constData(), 65534, 65534), 0);
+        SingleInstance instance(path);
+        QElapsedTimer took;
+        took.start();
+        EXPECT_FALSE(instance.HandOverToRunningCopy()) << which;
+        EXPECT_LE(took.elapsed(), 500) << which;
+        struct stat info = {};
+        ASSERT_EQ(lstat(planted.toLocal8Bit().constData(), &info), 0) << which;
+        EXPECT_EQ(info.st_uid, 65534u) << which << ": left as it was";
+    }
 }
 
 TEST(SingleInstanceTest, FirstCopyListensOnASocketOnlyItsUserCanReach) {
