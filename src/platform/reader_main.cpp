@@ -1,6 +1,7 @@
 #include "platform/reader_main.h"
 
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/reader_session.h"
 #include "platform/single_instance.h"
@@ -8,7 +9,26 @@
 #include "settings/settings_store.h"
 #include "settings/sqlite_store.h"
 
+namespace {
+
+// Qt ends the program with an abort when it finds no display; say what to do instead.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name)) return true;
+    return false;
+}
+
+}  // namespace
+
 int RunReader(int argc, char** argv) {
+    if (!HasDisplay()) {
+        std::fputs(
+            "pelmora: there is no display to show the reader on (neither DISPLAY nor "
+            "WAYLAND_DISPLAY is set).\n"
+            "pelmora: start it on a virtual display instead:  xvfb-run -a pelmora\n",
+            stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmora"));
     QApplication::setDesktopFileName(QStringLiteral("pelmora"));

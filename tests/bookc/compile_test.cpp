@@ -141,7 +141,7 @@ TEST_F(BookcCommand, CompileWritesSourceAndRawChunksAndASummary) {
     const std::filesystem::path raw = dir_ / "raw";
     const auto [status, output] =
         RunCommand(std::string(BOOKC_EXECUTABLE) + " compile " + FIXTURE_BOOK_DIR + " -o " +
-                   out.string() + " --raw-dir " + raw.string());
+                   out.string() + " --raw-dir " + raw.string() + " --partial");
     ASSERT_EQ(status, 0) << output;
     EXPECT_NE(output.find("5 chunks, "), std::string::npos) << output;
     std::ifstream source(out);
@@ -166,6 +166,54 @@ TEST_F(BookcCommand, ErrorsNameThePlaceAndFailTheCompile) {
     EXPECT_NE(output.find("a.txt:4:2: cannot encode U+0041 'A'"), std::string::npos) << output;
     EXPECT_NE(output.find("b.txt:1: chunk 1 is defined twice"), std::string::npos) << output;
     EXPECT_FALSE(std::filesystem::exists(dir_ / "out.cpp"));
+}
+
+TEST_F(BookcCommand, ABookLackingAChunkOrTheIndexIsNotCompiled) {
+    // Every article chunk and the index: compiles. Each one left out in turn: a clear error.
+    std::string whole;
+    for (int n = 1; n <= 48; ++n) whole += "@chunk " + std::to_string(n) + "\n@para\n\u05D0\n";
+    const std::string index = "@index\n@entry 1 1 1\n\u05D0\n";
+    struct Case {
+        std::string source;
+        const char* lacks;  // in the message; none: compiles
+    };
+    const Case cases[] = {
+        {whole + index, nullptr},
+        {whole, "lacks the index"},
+        {whole.substr(whole.find("@chunk 2\n")) + index, "lacks 1."},
+        {whole.substr(0, whole.find("@chunk 47\n")) + index, "lacks 47 48."},
+    };
+    for (const Case& c : cases) {
+        Write("book.txt", c.source);
+        const std::filesystem::path out = dir_ / "out.cpp";
+        std::filesystem::remove(out);
+        const std::string compile =
+            std::string(BOOKC_EXECUTABLE) + " compile " + dir_.string() + " -o " + out.string();
+        const auto [status, output] = RunCommand(compile);
+        if (!c.lacks) {
+            EXPECT_EQ(status, 0) << output;
+            EXPECT_NE(output.find("49 chunks"), std::string::npos) << output;
+            continue;
+        }
+        EXPECT_EQ(status, 1) << c.lacks;
+        EXPECT_NE(output.find(std::string("is not a whole book: it ") + c.lacks), std::string::npos)
+            << output;
+        EXPECT_FALSE(std::filesystem::exists(out));
+        // A test book may say it is partial.
+        EXPECT_EQ(RunCommand(compile + " --partial").first, 0) << c.lacks;
+    }
+}
+
+TEST_F(BookcCommand, DumpReadsTheChunkNumberInDecimalOnly) {
+    Write("a.txt", "@chunk 8\n@title\n\u05D0\n@chunk 10\n@title\n\u05D1\n");
+    const std::string dump = std::string(BOOKC_EXECUTABLE) + " dump " + dir_.string() + " ";
+    EXPECT_NE(RunCommand(dump + "010").second.find("numbers=10/"), std::string::npos);
+    EXPECT_NE(RunCommand(dump + "8").second.find("numbers=8/"), std::string::npos);
+    for (const char* bad : {"0x8", "8a", "-8", "''"}) {
+        const auto [status, output] = RunCommand(dump + bad);
+        EXPECT_EQ(status, 2) << bad;
+        EXPECT_NE(output.find("not a decimal chunk number"), std::string::npos) << output;
+    }
 }
 
 TEST_F(BookcCommand, DumpPrintsOneChunkInReadingOrder) {

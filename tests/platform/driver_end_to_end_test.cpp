@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "reader_process.h"
+#include "settings/settings_io.h"
+#include "settings/sqlite_store.h"
 
 namespace {
 
@@ -171,19 +173,25 @@ TEST_F(DriverTest, MenuMarksFollowTheCommandsAndSurviveARestart) {
     EXPECT_EQ(StoredNumber(store, "Flags"), 0xD1140040LL);
 }
 
-TEST_F(DriverTest, MissingArticleIsReportedInAMessageBoxAndTheReaderRunsOn) {
-    // Chunk 49 does not exist: the window opens with an empty upper pane and says so.
-    const Finished set = RunToEnd(
+TEST_F(DriverTest, AnArticleOutsideTheBookInTheStoreStartsAtTheFirst) {
+    // The settings tool refuses chunk 49; a store written some other way is corrected at start:
+    // no "Resource not found", no empty pane.
+    const Finished refused = RunToEnd(
         QStringLiteral(SETTINGS_TOOL_PATH),
         {QStringLiteral("--store"), store, QStringLiteral("set"), QStringLiteral("program"),
          QStringLiteral("Lesson"), QStringLiteral("number"), QStringLiteral("49")},
         QProcessEnvironment::systemEnvironment());
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(refused.exitCode, 2) << refused.err;
+    {
+        const auto direct = OpenSqliteSettingsStore(store.toStdString());
+        const std::uint8_t lesson49[4] = {49, 0, 0, 0};
+        ASSERT_TRUE(direct->WriteValue(SettingsKey, u"Lesson", ValueType::kNumber, lesson49, 4));
+    }
     auto state = Drive({QStringLiteral("command:109")});
     EXPECT_EQ(state["exit"], "0");
-    EXPECT_EQ(state["Message box"], "Error: Resource not found");
-    // Next article from 49 wraps to the first.
-    EXPECT_EQ(state["Lesson"], "1");
+    EXPECT_EQ(state.count("Message box"), 0u);
+    EXPECT_EQ(state["Lesson"], "3");  // started at 1, then the next article
+    EXPECT_EQ(StoredNumber(store, "Lesson"), 3);
 }
 
 TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhead) {
@@ -196,7 +204,7 @@ TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhe
     EXPECT_EQ(state["Message box answer"], "No");
     EXPECT_EQ(state["Bookmarks"], "1 3");
     EXPECT_EQ(state["Bookmark mark"], "on");
-    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t010003000000");
+    EXPECT_EQ(StoredSetting(store, "Bookmarks"), "bytes\t010003000000");
 
     auto removed = Drive({QStringLiteral("answer:yes"), QStringLiteral("command:123")});
     EXPECT_EQ(removed["Message box answer"], "Yes");
@@ -253,7 +261,7 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
                          QStringLiteral("command:110"), QStringLiteral("command:123"),
                          QStringLiteral("command:110"), QStringLiteral("command:123")});
     EXPECT_EQ(marked["Bookmarks"], "5 1 47");
-    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t050001002f000000");
+    EXPECT_EQ(StoredSetting(store, "Bookmarks"), "bytes\t050001002f000000");
 
     // The dialog covers the window and opens at its head, every line on one page.
     auto expanded = Drive({QStringLiteral("command:119")}, Path("expanded.png"));
@@ -319,13 +327,29 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
     EXPECT_EQ(QImage(Path("chosen.png")).pixelColor(2, 630), QColor(238, 255, 255));
 }
 
-TEST_F(DriverTest, BadStepIsReportedWithExitCodeThree) {
-    // No Qt key gives virtual key 7.
+TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {
+    // No key gives virtual key 7: a usage error, and the reader never starts.
     auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});
+    EXPECT_EQ(state["exit"], "2");
+    EXPECT_EQ(state.count("Lesson"), 0u);
+}
+
+TEST_F(DriverTest, APictureThatCannotBeWrittenGivesExitCodeThree) {
+    auto state = Drive({QStringLiteral("scroll:top,3")}, Path("no-such-folder/shot.png"));
     EXPECT_EQ(state["exit"], "3");
     EXPECT_EQ(state["Lesson"], "1");  // the state is still printed
     // OK needs an open dialog.
     EXPECT_EQ(Drive({QStringLiteral("ok")})["exit"], "3");
+}
+
+TEST_F(DriverTest, ATapOnTheMenuOverflowButtonPlaysAndTheNextStepsToo) {
+    // In a narrow window the menu bar folds its titles into an overflow button, whose menu runs
+    // an event loop of its own: the tap must not wait on it for ever.
+    auto state = Drive({QStringLiteral("resize:120x100"), QStringLiteral("tap:6,10"),
+                        QStringLiteral("command:109")});
+    EXPECT_EQ(state["exit"], "0");
+    EXPECT_NE(state["popup"].find("opened a menu, closed again"), std::string::npos);
+    EXPECT_EQ(state["Lesson"], "3");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/event_codes.h"
+#include "platform/qt_event_codes.h"
 
 namespace {
 
@@ -67,6 +68,9 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "key:Insert",
                              "key:0",
                              "key:0x100",
+                             "key:0x07",
+                             "key:0x71",
+                             "key:255",
                              "tap:1",
                              "tap:1,2,3",
                              "tap:-1,5",
@@ -102,6 +106,14 @@ TEST(DriverScriptTest, ScriptSkipsCommentsAndBlankLinesAndNamesTheBadLine) {
     std::istringstream bad("command:109\n# fine\nkey:Nowhere\n");
     EXPECT_FALSE(ParseDriverScript(bad, &error));
     EXPECT_EQ(error.rfind("line 3:", 0), 0u) << error;
+}
+
+TEST(DriverScriptTest, EveryKeyThatIsReadCanBePressed) {
+    for (std::uint32_t vk = 1; vk <= 0xFF; ++vk) {
+        std::string error;
+        const bool read = ParseDriverStep("key:" + std::to_string(vk), &error).has_value();
+        EXPECT_EQ(read, QtKeyForVirtualKey(vk).has_value()) << "virtual key " << vk;
+    }
 }
 
 }  // namespace

@@ -62,6 +62,19 @@ bool DecodeStoredChunk(std::span<const std::uint8_t> stored, Bytes& text) {
     return true;
 }
 
+std::vector<int> MissingBookChunks(const std::vector<CompiledChunk>& chunks) {
+    std::vector<int> missing;
+    auto has = [&](int number) {
+        for (const CompiledChunk& chunk : chunks)
+            if (chunk.number == number) return true;
+        return false;
+    };
+    for (int number = 1; number <= kLastArticleChunk; ++number)
+        if (!has(number)) missing.push_back(number);
+    if (!has(kIndexChunk)) missing.push_back(kIndexChunk);
+    return missing;
+}
+
 std::string CompileSummary(const std::vector<CompiledChunk>& chunks) {
     std::size_t textBytes = 0;
     std::size_t storedBytes = 0;

@@ -26,5 +26,9 @@ std::vector<CompiledChunk> CompileBookFolder(const std::filesystem::path& dir,
 // The text a stored chunk decodes to with the reader's decoder; false when it does not decode.
 bool DecodeStoredChunk(std::span<const std::uint8_t> stored, Bytes& text);
 
+// The chunks a whole book must have and that are missing: each of the 48 article chunks (main
+// text and commentary of 24 articles) and the index. Empty for a whole book.
+std::vector<int> MissingBookChunks(const std::vector<CompiledChunk>& chunks);
+
 // "N chunks, T text bytes, S stored bytes, ratio R".
 std::string CompileSummary(const std::vector<CompiledChunk>& chunks);

@@ -1,6 +1,7 @@
 // bookc: compiles the book's Unicode source into the stored chunks the reader carries, and prints
 // stored chunks back as readable records.
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,10 +21,13 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  bookc compile <book-dir> -o <out.cpp> [--raw-dir <dir>]\n"
+    "  bookc compile <book-dir> -o <out.cpp> [--raw-dir <dir>] [--partial]\n"
     "      Compiles every chunk of the book source folder into C++ arrays and the resource\n"
-    "      table; with --raw-dir also writes each stored chunk as chunk-<n>.bin.\n"
+    "      table; with --raw-dir also writes each stored chunk as chunk-<n>.bin. A book needs\n"
+    "      all 48 article chunks and the index; --partial compiles one that lacks some (a\n"
+    "      test book).\n"
     "  bookc dump <book-dir> <chunk-number | index>\n"
+    "      The chunk number is decimal.\n"
     "      Compiles one chunk, decodes it as the reader does and prints its records.\n"
     "  bookc dump-raw <chunk-file>\n"
     "      Prints the header and records of a stored chunk file.\n"
@@ -53,8 +57,11 @@ bool WriteFile(const std::filesystem::path& path, const void* data, std::size_t 
 
 int Compile(const std::vector<std::string>& args) {
     std::string dir, output, rawDir;
+    bool partial = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o" && i + 1 < args.size()) {
+        if (args[i] == "--partial") {
+            partial = true;
+        } else if (args[i] == "-o" && i + 1 < args.size()) {
             output = args[++i];
         } else if (args[i] == "--raw-dir" && i + 1 < args.size()) {
             rawDir = args[++i];
@@ -70,6 +77,18 @@ int Compile(const std::vector<std::string>& args) {
     Diagnostics diagnostics;
     const std::vector<CompiledChunk> chunks = CompileBookFolder(dir, diagnostics);
     if (ReportErrors(diagnostics)) return 1;
+    if (const std::vector<int> missing = MissingBookChunks(chunks); !missing.empty() && !partial) {
+        std::cerr << "bookc: " << dir << " is not a whole book: it lacks";
+        for (int number : missing) {
+            if (number == kIndexChunk)
+                std::cerr << " the index";
+            else
+                std::cerr << " " << number;
+        }
+        std::cerr << ". A book needs the chunks 1 to 48 (main text and commentary of each of 24 "
+                     "articles) and the index; --partial compiles a test book that lacks some.\n";
+        return 1;
+    }
 
     const std::string source = WriteResourceSource(chunks, std::filesystem::path(dir).filename());
     if (!WriteFile(output, source.data(), source.size())) return 1;
@@ -112,9 +131,11 @@ int Dump(const std::vector<std::string>& args) {
     if (args[1] == "index") {
         number = kIndexChunk;
     } else {
-        char* end = nullptr;
-        number = static_cast<int>(std::strtol(args[1].c_str(), &end, 0));
-        if (*end != '\0') return UsageError("not a chunk number: " + args[1]);
+        // Decimal only: "010" is chunk 10, and "0x1F" is no number.
+        const std::string& text = args[1];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < 0)
+            return UsageError("not a decimal chunk number: " + text);
     }
     Diagnostics diagnostics;
     const std::vector<CompiledChunk> chunks = CompileBookFolder(args[0], diagnostics);

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <iostream>
 #include <memory>
 
 #include "app/event_codes.h"
@@ -43,8 +44,20 @@ bool PressKey(QWidget& window, std::uint32_t virtualKey) {
     return true;
 }
 
-// A left-button press and release on whatever widget lies under the point.
-void Tap(QWidget& window, QPoint at) {
+int ClosePopups() {
+    int closed = 0;
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        ++closed;
+    }
+    return closed;
+}
+
+// A left-button press and release on whatever widget lies under the point. A tap on a menu
+// title, or on the menu bar's overflow button (which runs the menu's own event loop until it
+// closes), opens a popup that nobody would close offscreen: any popup that opens during the tap
+// is closed again and reported, so the next step finds the window as before.
+void Tap(QWidget& window, QPoint at, std::ostream& out) {
     QWidget* target = window.childAt(at);
     if (!target) target = &window;
     const QPointF local = target->mapFrom(&window, at);
@@ -53,8 +66,17 @@ void Tap(QWidget& window, QPoint at) {
                       Qt::NoModifier);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
+    int closed = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&closed] { closed += ClosePopups(); });
+    closer.start();
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
+    closer.stop();
+    closed += ClosePopups();
+    if (closed > 0)
+        out << "popup: tap at " << at.x() << "," << at.y() << " opened a menu, closed again\n";
 }
 
 // A step on the dialog in front.
@@ -64,7 +86,7 @@ bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
         case DriverStep::Kind::Key:
             return PressKey(widget, step.code);
         case DriverStep::Kind::Tap:
-            Tap(widget, QPoint(step.x, step.y));
+            Tap(widget, QPoint(step.x, step.y), std::cout);
             return true;
         case DriverStep::Kind::Scroll:
             return step.dialogBar && dialog.Scroll(step.code, step.x);
@@ -100,7 +122,7 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         case DriverStep::Kind::Key:
             return PressKey(*window, step.code);
         case DriverStep::Kind::Tap:
-            Tap(*window, QPoint(step.x, step.y));
+            Tap(*window, QPoint(step.x, step.y), std::cout);
             return true;
         case DriverStep::Kind::Scroll: {
             if (step.dialogBar) return false;

@@ -50,6 +50,19 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     }
 }
 
+}  // namespace
+
+bool IsPlayableVirtualKey(std::uint32_t key) {
+    static constexpr std::uint32_t kNamed[] = {0x08,    0x09, kVkReturn, 0x1B,    0x20,  kVkPrior,
+                                               kVkNext, 0x23, 0x24,      kVkLeft, kVkUp, kVkRight,
+                                               kVkDown, 0x2E, kVkF1,     kVkF3};
+    for (std::uint32_t named : kNamed)
+        if (key == named) return true;
+    return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+}
+
+namespace {
+
 bool ParseKey(const std::string& text, std::uint32_t* key) {
     for (const auto& [name, code] : kKeyNames) {
         if (text == name) {
@@ -60,7 +73,7 @@ bool ParseKey(const std::string& text, std::uint32_t* key) {
     std::int64_t value = 0;
     if (!ParseNumber(text, &value) || value <= 0 || value > 0xFF) return false;
     *key = static_cast<std::uint32_t>(value);
-    return true;
+    return IsPlayableVirtualKey(*key);
 }
 
 bool ParseScroll(const std::string& text, DriverStep* step) {

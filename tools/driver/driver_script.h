@@ -3,7 +3,9 @@
 //
 //   command:N        a menu command or tool button (decimal), e.g. command:109
 //   key:K            a key press: PageUp, PageDown, Up, Down, Left, Right, Return, the desktop's
-//                    Home, End, Space, F1, F3, or a virtual-key code (0x22 or 34)
+//                    Home, End, Space, F1, F3, or a virtual-key code (0x22 or 34) of a key the
+//                    driver can press: Backspace, Tab, Return, Escape, Space, Page Up/Down, End,
+//                    Home, the arrows, Delete, F1, F3, A-Z, 0-9
 //   tap:X,Y          a tap at client coordinates
 //   scroll:BAR,CODE  a scroll-bar request on "top" or "bottom": 0 line up, 1 line down, 2 page up,
 //   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
@@ -36,6 +38,10 @@ struct DriverStep {
     std::string text;        // the step as written
     std::string dialogStep;  // dialog: what follows "dialog:"
 };
+
+// Whether the driver can press the key with this virtual-key code; a step with any other code is
+// rejected when it is read.
+bool IsPlayableVirtualKey(std::uint32_t key);
 
 // The step, or none with *error saying what is wrong.
 std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* error);
