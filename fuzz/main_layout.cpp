@@ -1,0 +1,6 @@
+// libFuzzer entry point of FuzzLayoutPaint.
+#include "fuzz_targets.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return FuzzLayoutPaint(data, size);
+}
