@@ -12,7 +12,10 @@ namespace {
 // The decoder reports a bad stream in a message box; here that is expected and silent.
 class SilentBoxes : public MessageBoxService {
   public:
-    void Show(const std::u16string&, const std::u16string&, MessageIcon, MessageOwner) override {}
+    MessageAnswer Show(const std::u16string&, const std::u16string&, MessageIcon, MessageOwner,
+                       MessageButtons) override {
+        return MessageAnswer::Ok;
+    }
 };
 
 }  // namespace

@@ -176,7 +176,7 @@ TEST_F(StartUpTest, AStoreLockedAtStartGetsWhatTheRunChangedAndTheUserIsToldOnce
     EXPECT_EQ(err,
               "pelmora: the settings could not be read; this run starts from the defaults and "
               "saves at exit only what it changes\n");
-    GoToLesson(app, 11);
+    GoToLesson(app, WindowHandle::MainWindow, 11);
     HandleVScroll(app, ScrollBarId::Top, kSbThumbPosition, 5);
     HandleCommand(app, kCmdReverse);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
