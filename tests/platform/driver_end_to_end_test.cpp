@@ -8,8 +8,7 @@
 #include <sstream>
 
 #include "reader_process.h"
-#include "settings/settings_io.h"
-#include "settings/sqlite_store.h"
+#include "store_writer.h"
 
 namespace {
 
@@ -182,11 +181,7 @@ TEST_F(DriverTest, AnArticleOutsideTheBookInTheStoreStartsAtTheFirst) {
          QStringLiteral("Lesson"), QStringLiteral("number"), QStringLiteral("49")},
         QProcessEnvironment::systemEnvironment());
     EXPECT_EQ(refused.exitCode, 2) << refused.err;
-    {
-        const auto direct = OpenSqliteSettingsStore(store.toStdString());
-        const std::uint8_t lesson49[4] = {49, 0, 0, 0};
-        ASSERT_TRUE(direct->WriteValue(SettingsKey, u"Lesson", ValueType::kNumber, lesson49, 4));
-    }
+    ASSERT_TRUE(WriteStoredNumber(store, u"Lesson", 49));
     auto state = Drive({QStringLiteral("command:109")});
     EXPECT_EQ(state["exit"], "0");
     EXPECT_EQ(state.count("Message box"), 0u);
@@ -204,7 +199,7 @@ TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhe
     EXPECT_EQ(state["Message box answer"], "No");
     EXPECT_EQ(state["Bookmarks"], "1 3");
     EXPECT_EQ(state["Bookmark mark"], "on");
-    EXPECT_EQ(StoredSetting(store, "Bookmarks"), "bytes\t010003000000");
+    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t010003000000");
 
     auto removed = Drive({QStringLiteral("answer:yes"), QStringLiteral("command:123")});
     EXPECT_EQ(removed["Message box answer"], "Yes");
@@ -261,7 +256,7 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
                          QStringLiteral("command:110"), QStringLiteral("command:123"),
                          QStringLiteral("command:110"), QStringLiteral("command:123")});
     EXPECT_EQ(marked["Bookmarks"], "5 1 47");
-    EXPECT_EQ(StoredSetting(store, "Bookmarks"), "bytes\t050001002f000000");
+    EXPECT_EQ(StoredValue(store, "Bookmarks"), "bytes\t050001002f000000");
 
     // The dialog covers the window and opens at its head, every line on one page.
     auto expanded = Drive({QStringLiteral("command:119")}, Path("expanded.png"));

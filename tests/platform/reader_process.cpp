@@ -41,7 +41,7 @@ std::map<std::string, std::string> ParseState(const std::string& out) {
     return state;
 }
 
-std::string StoredSetting(const QString& store, const char* name) {
+std::string StoredValue(const QString& store, const char* name) {
     const Finished got = RunToEnd(QStringLiteral(SETTINGS_TOOL_PATH),
                                   {QStringLiteral("--store"), store, QStringLiteral("get"),
                                    QStringLiteral("program"), QString::fromUtf8(name)},
@@ -54,7 +54,7 @@ std::string StoredSetting(const QString& store, const char* name) {
 
 long long StoredNumber(const QString& store, const char* name) {
     // "number<TAB>12 (0x0000000C)"
-    const std::string value = StoredSetting(store, name);
+    const std::string value = StoredValue(store, name);
     const std::string prefix = "number\t";
     if (value.rfind(prefix, 0) != 0) return -1;
     return std::stoll(value.substr(prefix.size()));

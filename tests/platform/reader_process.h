@@ -29,5 +29,5 @@ std::map<std::string, std::string> ParseState(const std::string& out);
 
 // A value of the program's key in a settings store, read through the settings tool as it prints
 // it ("" when missing), and a number value as a number (-1 when missing or not a number).
-std::string StoredSetting(const QString& store, const char* name);
+std::string StoredValue(const QString& store, const char* name);
 long long StoredNumber(const QString& store, const char* name);
