@@ -64,5 +64,6 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows, const Persiste
         WriteSettingNumber(kBottomSectionValue, static_cast<std::uint32_t>(v.BottomSection));
     if (w.Writes(kLoadedBottomSectionLastPosition, positionChanged) && rows.bottom)
         WriteSettingNumber(kBottomSectionLastPositionValue, *rows.bottom);
-    if (Loaded(v, kLoadedShowPoints)) WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
+    if (w.Writes(kLoadedShowPoints, v.ShowPoints != s.ShowPoints))
+        WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
 }
