@@ -294,6 +294,7 @@ int LayoutText(TextPane* pane, const std::uint8_t* text, std::size_t length) {
 void ClearLayoutState(TextPane* pane) {
     pane->hitStart = 0;
     pane->hitEnd = 0;
+    pane->selection = {};
     pane->rowCount = 0;
     pane->maxTopRow = 0;
 }

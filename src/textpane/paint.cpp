@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "textpane/pane.h"
+#include "textpane/selection.h"
 
 namespace {
 
@@ -175,8 +176,9 @@ int PaintPane(TextPane* pane, bool erase) {
 
     surface.SelectObject(keptFont);
     surface.SetTextColor(keptColour);
-    if (pane->hitStart != 0 || pane->hitEnd != 0) return PaintHit(pane);
-    return 0;
+    const int result = pane->hitStart != 0 || pane->hitEnd != 0 ? PaintHit(pane) : 0;
+    PaintSelection(pane);
+    return result;
 }
 
 int PaintHit(TextPane* pane) {

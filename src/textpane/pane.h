@@ -13,6 +13,7 @@
 #include "textpane/font_cache.h"
 #include "textpane/layout.h"
 #include "textpane/pane_display.h"
+#include "textpane/selection.h"
 
 struct TextPane {
     Owned<LineEntry> lines;             // lineCapacity + 1 entries, ended by a zero entry
@@ -35,6 +36,7 @@ struct TextPane {
     std::uint16_t maxTopRow = 0;
     std::uint16_t hitStart = 0;  // search hit [hitStart, hitEnd) in text offsets; 0, 0: none
     std::uint16_t hitEnd = 0;
+    PaneSelection selection{};  // text selected with the mouse; dropped by every layout
 };
 
 void FreePane(TextPane* pane, bool freeRecord);
