@@ -5,6 +5,7 @@
 #include "app/event_codes.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
+#include "app/text_selection.h"
 #include "settings/flags.h"
 #include "textpane/scroll.h"
 
@@ -93,6 +94,7 @@ int HandleVScroll(AppState& app, ScrollBarId bar, std::uint32_t code, std::int16
 
 void HandleTap(AppState& app, std::uint16_t x, std::uint16_t y) {
     if (!app.TopPane) return;
+    DropSelections(app);
     if (TapPane(app, app.TopPane.get(), x, y, true) != 0) return;
     // The lower pane is drawn on its frame's fill, so it is repainted with the frame.
     if (TapPane(app, app.BottomPane.get(), x, y, false) == 1) RepaintPanes(app, kRepaintBottomTap);

@@ -17,6 +17,10 @@ class AppWindowEvents : public MainWindowEvents {
     void OnClose() override;
     void OnHelp() override;
     void OnPageToEnd(bool last) override;
+    void OnSelectDrag(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                      bool extend) override;
+    void OnSelectAll(std::int32_t x, std::int32_t y) override;
+    std::string SelectedText() override;
 
   private:
     AppState& app_;

@@ -1,8 +1,12 @@
 #include "platform/main_window.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -113,6 +117,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelection();
+        return;
+    }
     const std::optional<std::uint32_t> key = VirtualKeyFor(event->key());
     if (!key) return QWidget::keyPressEvent(event);
     // A desktop key does what its command or handheld key does; any other key goes to the key
@@ -137,8 +145,57 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    pressAt_ = event->position().toPoint();
+    pressed_ = true;
+    dragging_ = false;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // Shift+click moves the selection's far end here and is no tap.
+        dragging_ = true;
+        events_.OnSelectDrag(pressAt_.x(), pressAt_.y(), pressAt_.x(), pressAt_.y(), true);
+    }
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressed_ || !(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     const QPoint at = event->position().toPoint();
-    events_.OnTap(static_cast<std::uint16_t>(at.x()), static_cast<std::uint16_t>(at.y()));
+    if (!dragging_ && (at - pressAt_).manhattanLength() < QApplication::startDragDistance()) {
+        return;
+    }
+    dragging_ = true;
+    events_.OnSelectDrag(pressAt_.x(), pressAt_.y(), at.x(), at.y(),
+                         (event->modifiers() & Qt::ShiftModifier) != 0);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
+    pressed_ = false;
+    if (dragging_) {
+        dragging_ = false;
+        return;
+    }
+    events_.OnTap(static_cast<std::uint16_t>(pressAt_.x()),
+                  static_cast<std::uint16_t>(pressAt_.y()));
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    const QPoint at = event->pos();
+    QMenu menu(this);
+    QAction* copy = menu.addAction(QStringLiteral("Copy"), [this] { CopySelection(); });
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(!events_.SelectedText().empty());
+    menu.addAction(QStringLiteral("Select All"), [this, at] { SelectAllAt(at); });
+    menu.exec(event->globalPos());
+}
+
+bool MainWindow::CopySelection() {
+    const std::string text = events_.SelectedText();
+    if (text.empty()) return false;
+    QApplication::clipboard()->setText(QString::fromStdString(text));
+    return true;
+}
+
+void MainWindow::SelectAllAt(QPoint at) {
+    events_.OnSelectAll(at.x(), at.y());
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {

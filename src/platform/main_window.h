@@ -30,12 +30,20 @@ class MainWindow : public QWidget {
 
     MainWindowScrollBars& ScrollBars() { return *scrollBars_; }
 
+    // The context menu's actions: the selection to the clipboard (false when there is none), and
+    // all of the pane at a client point selected.
+    bool CopySelection();
+    void SelectAllAt(QPoint at);
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,4 +59,8 @@ class MainWindow : public QWidget {
     bool watchingExpose_ = false;
     bool paintedForResize_ = false;  // the image is fresh; the expose that follows need not paint
     bool showPosted_ = false;        // a copy of the changes to the screen is on its way
+    // A left press is a tap when it is let go without moving; moved, it selects text.
+    QPoint pressAt_;
+    bool pressed_ = false;
+    bool dragging_ = false;
 };

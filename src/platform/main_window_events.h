@@ -3,6 +3,7 @@
 // handlers in the program, a recorder in tests) decides what each event means.
 
 #include <cstdint>
+#include <string>
 
 #include "app/window_services.h"
 
@@ -24,4 +25,11 @@ class MainWindowEvents {
     virtual void OnHelp() = 0;
     // Home or End (last set): the pane the keys page goes to its first or last page.
     virtual void OnPageToEnd(bool last) = 0;
+
+    // Text selection, a desktop addition: a drag (or with extend a Shift+click) from the press
+    // point to (x1, y1), Select All at a point, and the selection's text as UTF-8.
+    virtual void OnSelectDrag(std::int32_t /*x0*/, std::int32_t /*y0*/, std::int32_t /*x1*/,
+                              std::int32_t /*y1*/, bool /*extend*/) {}
+    virtual void OnSelectAll(std::int32_t /*x*/, std::int32_t /*y*/) {}
+    virtual std::string SelectedText() { return {}; }
 };

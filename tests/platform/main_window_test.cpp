@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,7 +35,10 @@ class MainWindowTest : public ::testing::Test {
     void Click(QPoint at, Qt::MouseButton button) {
         QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), window.mapToGlobal(QPointF(at)),
                           button, button, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at),
+                            window.mapToGlobal(QPointF(at)), button, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(&window, &press);
+        QApplication::sendEvent(&window, &release);
     }
 };
 
@@ -141,6 +145,41 @@ TEST_F(MainWindowTest, LeftButtonIsATapAtClientCoordinatesOtherButtonsAreNot) {
     Click(QPoint(37, 201), Qt::LeftButton);
     Click(QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(events.log, std::vector<std::string>{"tap 37,201"});
+}
+
+void SendMouse(QWidget& window, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), window.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      modifiers);
+    QApplication::sendEvent(&window, &event);
+}
+
+TEST_F(MainWindowTest, ADragSelectsFromThePressAndIsNoTapAShiftClickExtends) {
+    SendMouse(window, QEvent::MouseButtonPress, QPoint(100, 50), Qt::LeftButton);
+    // A move shorter than the drag distance is still a tap.
+    SendMouse(window, QEvent::MouseMove, QPoint(101, 50), Qt::LeftButton);
+    EXPECT_TRUE(events.log.empty());
+    SendMouse(window, QEvent::MouseMove, QPoint(60, 80), Qt::LeftButton);
+    SendMouse(window, QEvent::MouseMove, QPoint(40, 90), Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, QPoint(40, 90), Qt::NoButton);
+    SendMouse(window, QEvent::MouseButtonPress, QPoint(30, 120), Qt::LeftButton, Qt::ShiftModifier);
+    SendMouse(window, QEvent::MouseButtonRelease, QPoint(30, 120), Qt::NoButton, Qt::ShiftModifier);
+    SendMouse(window, QEvent::MouseButtonPress, QPoint(7, 8), Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, QPoint(8, 8), Qt::NoButton);
+    const std::vector<std::string> expected{"select 100,50 60,80", "select 100,50 40,90",
+                                            "extend 30,120 30,120", "tap 7,8"};
+    EXPECT_EQ(events.log, expected);
+}
+
+TEST_F(MainWindowTest, CtrlCPutsTheSelectedTextOnTheClipboard) {
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&window, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));  // nothing selected
+    events.selectedText = "\u05D0\u05B8 \u05D1\n1:2";
+    QApplication::sendEvent(&window, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\u05D0\u05B8 \u05D1\n1:2"));
+    EXPECT_TRUE(events.keys.empty());
 }
 
 TEST_F(MainWindowTest, CloseRequestGoesToTheApplicationAndTheWindowStays) {

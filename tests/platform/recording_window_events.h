@@ -35,7 +35,18 @@ class RecordingWindowEvents : public MainWindowEvents {
     void OnHelp() override { log.push_back("help"); }
     void OnPageToEnd(bool last) override { log.push_back(last ? "end" : "home"); }
 
-    std::vector<std::string> log;  // size, paint, tap, close, help, home and end, in order
+    void OnSelectDrag(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1,
+                      bool extend) override {
+        log.push_back(std::string(extend ? "extend " : "select ") + std::to_string(x0) + "," +
+                      std::to_string(y0) + " " + std::to_string(x1) + "," + std::to_string(y1));
+    }
+    void OnSelectAll(std::int32_t x, std::int32_t y) override {
+        log.push_back("select all " + std::to_string(x) + "," + std::to_string(y));
+    }
+    std::string SelectedText() override { return selectedText; }
+
+    std::vector<std::string> log;  // size, paint, tap, close, help, home, end and selection
+    std::string selectedText;      // what SelectedText answers
     std::vector<std::uint32_t> commands;
     std::vector<std::uint32_t> keys;
     std::vector<RecordedScroll> scrolls;
