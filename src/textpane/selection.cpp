@@ -46,10 +46,17 @@ std::size_t CodeInLine(TextPane& pane, const LineEntry& line, std::int32_t x) {
     }
     if (line.firstWordWidth != 0 && !rightToLeft && x < line.x) return line.start;
     if (line.length == 0) return line.start;
-    if (x < line.x) return line.start;
     const FontHandle kept = SelectStyle(&pane, line.style);
+    // A right-to-left body is drawn from its right edge leftwards: its codes start where their
+    // widths, laid from that edge, end.
+    std::int32_t left = line.x;
+    if (rightToLeft) {
+        left +=
+            line.width - FitCodes(pane.widths, text + line.start, kMeasureLimit, line.length).width;
+    }
     const RunFit fit =
-        FitCodes(pane.widths, text + line.start, std::uint32_t(x - line.x), line.length);
+        x < left ? RunFit{0, 0}
+                 : FitCodes(pane.widths, text + line.start, std::uint32_t(x - left), line.length);
     pane.surface->SelectObject(kept);
     return std::min(std::size_t(line.start) + std::size_t(fit.count), bodyEnd - 1);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "book_source_records.h"
 #include "reader_process.h"
 #include "store_writer.h"
 
@@ -320,6 +321,43 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
     EXPECT_EQ(chosen["Bookmark mark"], "off");
     EXPECT_EQ(chosen.count("Dialog"), 0u);
     EXPECT_EQ(QImage(Path("chosen.png")).pixelColor(2, 630), QColor(238, 255, 255));
+}
+
+// The source as the encoding keeps it: NFC, maqaf and sof pasuq as hyphen and colon.
+std::string Stored(const std::string& source) {
+    QString text = QString::fromStdString(source);
+    text.replace(QChar(0x05BE), u'-').replace(QChar(0x05C3), u':');
+    text.replace(QChar(0x05C7), QChar(0x05B8)).replace(QChar(0x05BA), QChar(0x05B9));
+    return text.normalized(QString::NormalizationForm_C).toStdString();
+}
+
+TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
+    const std::vector<std::string> source =
+        SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-01.txt", 1);
+    ASSERT_GT(source.size(), 3u);
+    const std::string paragraph = Stored(source[2]);  // after the title and the centred line
+    // From the right end of the first paragraph's first line to the left end of its second.
+    auto dragged = Drive({QStringLiteral("drag:463,88,20,106"), QStringLiteral("copy")},
+                         Path("selection.png"));
+    EXPECT_EQ(dragged["exit"], "0");
+    EXPECT_EQ(dragged["ActivePane"], "top");
+    const std::string copied = dragged["Clipboard"];
+    // The first two verses whole, and nothing that is not the paragraph's beginning.
+    const std::size_t secondVerseEnd = paragraph.find(':', paragraph.find(':') + 1) + 1;
+    ASSERT_GT(copied.size(), secondVerseEnd);
+    EXPECT_EQ(copied, paragraph.substr(0, copied.size()));
+
+    // Select All in the upper pane: the whole article, a record a line.
+    auto all = Drive({QStringLiteral("selectall:200,200"), QStringLiteral("copy")});
+    std::string expected;
+    for (const std::string& record : source)
+        expected += (expected.empty() ? "" : "\\n") + Stored(record);
+    EXPECT_EQ(all["Clipboard"], expected);
+    // A tap drops the selection: the copy after it finds nothing to put on the clipboard.
+    auto tapped = Drive({QStringLiteral("selectall:200,200"), QStringLiteral("tap:200,200"),
+                         QStringLiteral("copy")});
+    EXPECT_EQ(tapped["exit"], "0");
+    EXPECT_EQ(tapped.count("Clipboard"), 0u);
 }
 
 TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {

@@ -39,6 +39,10 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"answer:no", Kind::Answer, 7, false, 0, 0},
         {"answer:cancel", Kind::Answer, 2, false, 0, 0},
         {"dialog:choose:3", Kind::DialogStep, 0, false, 0, 0},
+        {"drag:463,88,20,106", Kind::Drag, 0, false, 463, 88},
+        {"shifttap:5,6", Kind::ShiftTap, 0, false, 5, 6},
+        {"selectall:200,300", Kind::SelectAll, 0, false, 200, 300},
+        {"copy", Kind::Copy, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -55,6 +59,9 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
     EXPECT_TRUE(ParseDriverStep("scroll:dialog,1", &error)->dialogBar);
     EXPECT_FALSE(ParseDriverStep("scroll:top,1", &error)->dialogBar);
     EXPECT_EQ(ParseDriverStep("dialog:choose:3", &error)->dialogStep, "choose:3");
+    const std::optional<DriverStep> drag = ParseDriverStep("drag:463,88,20,106", &error);
+    EXPECT_EQ(drag->x1, 20);
+    EXPECT_EQ(drag->y1, 106);
 }
 
 TEST(DriverScriptTest, RejectsMalformedSteps) {
@@ -87,7 +94,13 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "okay",
                              "answer:maybe",
                              "answer:",
-                             "dialog:"}) {
+                             "dialog:",
+                             "drag:1,2,3",
+                             "drag:1,2,3,4,5",
+                             "drag:1,2,-3,4",
+                             "shifttap:1",
+                             "selectall:",
+                             "copy:1"}) {
         std::string error;
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
         EXPECT_NE(error.find(text), std::string::npos) << error;

@@ -6,12 +6,12 @@
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #ifdef COPY_TEXT_WITH_BOOK
 #include "book_chunks.h"
+#include "book_source_records.h"
 #endif
 
 namespace {
@@ -135,42 +135,6 @@ std::string Stored(const std::string& utf8) {
     return out;
 }
 
-// The text records of chunk n in a source file, each line joined with one space.
-std::vector<std::string> SourceRecords(const std::string& file, int chunk) {
-    std::ifstream in(std::string(BOOK_SOURCE_DIR) + "/" + file);
-    std::vector<std::string> records;
-    bool inChunk = false;
-    bool open = false;
-    bool rule = false;
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        if (!line.empty() && line[0] == '#') continue;
-        if (!line.empty() && line[0] == '@') {
-            if (line.rfind("@chunk", 0) == 0) {
-                inChunk = std::stoi(line.substr(7)) == chunk;
-                open = false;
-                continue;
-            }
-            rule = line.rfind("@rule", 0) == 0;
-            open = inChunk && !rule;
-            if (open) records.emplace_back();
-            continue;
-        }
-        if (line.empty()) {
-            open = false;
-            continue;
-        }
-        if (!open) continue;
-        std::string& record = records.back();
-        if (!record.empty()) {
-            record += ' ';
-            line.erase(0, line.find_first_not_of(' '));
-        }
-        record += line;
-    }
-    return records;
-}
-
 struct BookCase {
     const char* file;
     int chunk;
@@ -181,7 +145,8 @@ struct BookCase {
 TEST(SelectedUnicode, WholeChunksOfTheBookReadBackAsTheirSource) {
     const BookCase cases[] = {{"main-01.txt", 1}, {"main-05.txt", 9}, {"commentary-01.txt", 2}};
     for (const BookCase& c : cases) {
-        const std::vector<std::string> source = SourceRecords(c.file, c.chunk);
+        const std::vector<std::string> source =
+            SourceRecords(std::string(BOOK_SOURCE_DIR) + "/" + c.file, c.chunk);
         ASSERT_GT(source.size(), 2u) << c.file;
         const LoadedChunk chunk = LoadArticleChunk(c.chunk);
         ASSERT_TRUE(chunk.text) << c.chunk;

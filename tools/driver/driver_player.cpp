@@ -79,6 +79,21 @@ void Tap(QWidget& window, QPoint at, std::ostream& out) {
         out << "popup: tap at " << at.x() << "," << at.y() << " opened a menu, closed again\n";
 }
 
+void SendMouse(QWidget& window, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, QPointF(at), window.mapToGlobal(QPointF(at)), Qt::LeftButton, buttons,
+                      modifiers);
+    QApplication::sendEvent(&window, &event);
+}
+
+// A press, a move half way and to the end, and the release, as a hand dragging the mouse would.
+void Drag(QWidget& window, QPoint from, QPoint to) {
+    SendMouse(window, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseMove, to, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
 // A step on the dialog in front.
 bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
     QDialog& widget = dialog.Dialog();
@@ -132,6 +147,23 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         }
         case DriverStep::Kind::Resize:
             window->resize(step.x, step.y);
+            return true;
+        case DriverStep::Kind::Drag:
+            Drag(*window, QPoint(step.x, step.y), QPoint(step.x1, step.y1));
+            return true;
+        case DriverStep::Kind::ShiftTap:
+            SendMouse(*window, QEvent::MouseButtonPress, QPoint(step.x, step.y), Qt::LeftButton,
+                      Qt::ShiftModifier);
+            SendMouse(*window, QEvent::MouseButtonRelease, QPoint(step.x, step.y), Qt::NoButton,
+                      Qt::ShiftModifier);
+            return true;
+        case DriverStep::Kind::Copy: {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+            QApplication::sendEvent(window, &press);
+            return true;
+        }
+        case DriverStep::Kind::SelectAll:
+            window->SelectAllAt(QPoint(step.x, step.y));
             return true;
         default:
             // OK, Cancel and a dialog's own steps need an open dialog.

@@ -156,6 +156,20 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (kind == "resize") {
         step.kind = DriverStep::Kind::Resize;
         ok = ParseSize(value, &step.x, &step.y);
+    } else if (kind == "drag") {
+        step.kind = DriverStep::Kind::Drag;
+        const std::size_t second = value.find(',', value.find(',') + 1);
+        DriverStep to;
+        ok = second != std::string::npos && ParseTap(value.substr(0, second), &step) &&
+             ParseTap(value.substr(second + 1), &to);
+        step.x1 = to.x;
+        step.y1 = to.y;
+    } else if (kind == "shifttap" || kind == "selectall") {
+        step.kind = kind == "shifttap" ? DriverStep::Kind::ShiftTap : DriverStep::Kind::SelectAll;
+        ok = ParseTap(value, &step);
+    } else if (text == "copy") {
+        step.kind = DriverStep::Kind::Copy;
+        ok = true;
     } else if (text == "ok" || text == "cancel") {
         step.kind = text == "ok" ? DriverStep::Kind::Ok : DriverStep::Kind::Cancel;
         ok = true;

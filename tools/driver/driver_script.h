@@ -11,6 +11,10 @@
 //   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
 //   scroll:BAR,5,POS a position and let go
 //   resize:WxH       a new client size
+//   drag:X0,Y0,X1,Y1 a left-button press at X0,Y0, moved to X1,Y1 and let go: selects text
+//   shifttap:X,Y     a Shift+click: the selection's far end moves there
+//   copy             Ctrl+C: the selection to the clipboard
+//   selectall:X,Y    the context menu's "Select All" for the pane at X,Y
 //
 // While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
 //
@@ -28,13 +32,29 @@
 #include <vector>
 
 struct DriverStep {
-    enum class Kind { Command, Key, Tap, Scroll, Resize, Ok, Cancel, DialogStep, Answer };
+    enum class Kind {
+        Command,
+        Key,
+        Tap,
+        Scroll,
+        Resize,
+        Ok,
+        Cancel,
+        DialogStep,
+        Answer,
+        Drag,
+        ShiftTap,
+        Copy,
+        SelectAll
+    };
     Kind kind = Kind::Command;
     std::uint32_t code = 0;  // command, virtual key, scroll request, or answer (MessageAnswer)
     bool bottomBar = false;  // scroll: the lower pane's bar
     bool dialogBar = false;  // scroll: the open dialog's bar
     std::int32_t x = 0;      // tap x, thumb position, or width
     std::int32_t y = 0;      // tap y, or height
+    std::int32_t x1 = 0;     // drag: where the pointer is let go
+    std::int32_t y1 = 0;
     std::string text;        // the step as written
     std::string dialogStep;  // dialog: what follows "dialog:"
 };

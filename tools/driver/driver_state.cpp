@@ -1,5 +1,7 @@
 #include "driver_state.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <cstdio>
 
@@ -73,6 +75,15 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
     for (std::uint16_t i = 0; app.BookmarkList && i < app.BookmarkCount; ++i)
         out << " " << app.BookmarkList[i];
     out << "\n";
+
+    // The clipboard's text, when there is any, with its line breaks written as \n.
+    const QString clipboard = QApplication::clipboard()->text();
+    if (!clipboard.isEmpty()) {
+        std::string text = clipboard.toStdString();
+        for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+            text.replace(at, 1, "\\n");
+        out << "Clipboard: " << text << "\n";
+    }
 
     // The dialog in front, if one is open, with what it tells of itself.
     if (ModalDialog* dialog = TopModalDialog()) {
