@@ -336,8 +336,8 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
         SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-01.txt", 1);
     ASSERT_GT(source.size(), 3u);
     const std::string paragraph = Stored(source[2]);  // after the title and the centred line
-    // From the right end of the first paragraph's first line to the left end of its second.
-    auto dragged = Drive({QStringLiteral("drag:463,88,20,106"), QStringLiteral("copy")},
+    // From the right end of the first paragraph's first line to x = 20 on its second.
+    auto dragged = Drive({QStringLiteral("drag:463,86,20,99"), QStringLiteral("copy")},
                          Path("selection.png"));
     EXPECT_EQ(dragged["exit"], "0");
     EXPECT_EQ(dragged["ActivePane"], "top");
