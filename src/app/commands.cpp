@@ -127,7 +127,10 @@ void ChooseFromIndex(AppState& app) {
 }
 
 std::int32_t RunFontChooser(AppState& app) {
-    return app.Services->RunDialog(kDialogFont, 0, &app.PaneSettings);
+    const std::int32_t result = app.Services->RunDialog(kDialogFont, 0, &app.PaneSettings);
+    // The size OK commits is the one the zoom keys go back to.
+    if (result == kDialogOk) app.ChosenFontSize = app.PaneSettings.fontSize;
+    return result;
 }
 
 void ApplySettingsToPanes(AppState& app) {

@@ -24,7 +24,8 @@ void SetBottomFraction(AppState& app, std::int32_t code);
 // Runs the index dialog and shows the article chosen, if it is another one.
 void ChooseFromIndex(AppState& app);
 
-// Runs the font chooser on PaneSettings; returns the dialog's result.
+// Runs the font chooser on PaneSettings; returns the dialog's result. OK also makes the size the
+// chosen one (ChosenFontSize).
 std::int32_t RunFontChooser(AppState& app);
 
 // Gives PaneSettings to the upper pane, then to the lower one.

@@ -18,6 +18,11 @@ constexpr std::array kDesktopKeys{
     DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
     DesktopKey{'V', kModControl | kModShift, DesktopAction::Command, kCmdPoints},
     DesktopKey{kVkF1, 0, DesktopAction::Help, 0},
+    DesktopKey{kVkPlus, kModControl, DesktopAction::ZoomIn, 0},
+    DesktopKey{kVkPlus, kModControl | kModShift, DesktopAction::ZoomIn, 0},
+    DesktopKey{kVkEquals, kModControl, DesktopAction::ZoomIn, 0},
+    DesktopKey{kVkMinus, kModControl, DesktopAction::ZoomOut, 0},
+    DesktopKey{'0', kModControl, DesktopAction::ZoomBack, 0},
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // page of the pane the keys page, Space and Shift+Space page like Page Down and Page Up, and
 // control keys and function keys reach menu commands (Search, Search Again, Bookmark, Exit,
 // Points) and the About box. Each one does what its command or key already does; the window layer
-// also shows them in the menus as shortcuts.
+// also shows them in the menus as shortcuts. Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0 zoom
+// (zoom.h).
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ inline constexpr std::uint32_t kVkEnd = 0x23;
 inline constexpr std::uint32_t kVkHome = 0x24;
 inline constexpr std::uint32_t kVkF1 = 0x70;
 inline constexpr std::uint32_t kVkF3 = 0x72;
+inline constexpr std::uint32_t kVkPlus = 0x6B;    // the plus sign (keypad plus, or Shift+=)
+inline constexpr std::uint32_t kVkEquals = 0xBB;  // the "=" key, which carries "+" with Shift
+inline constexpr std::uint32_t kVkMinus = 0xBD;   // the "-" key
 
 enum class DesktopAction : std::uint8_t {
     Command,    // code: the command sent
@@ -26,6 +30,9 @@ enum class DesktopAction : std::uint8_t {
     Help,       // the help request: the About box
     FirstPage,  // the key pane to its first row
     LastPage,   // the key pane to its last page
+    ZoomIn,     // the next larger font size
+    ZoomOut,    // the next smaller font size
+    ZoomBack,   // the size chosen in the font chooser
 };
 
 struct DesktopKey {

@@ -46,8 +46,10 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows, const Persiste
     if (w.Writes(kLoadedFontName, faceChanged) && pane.faceName[0] != 0)
         WriteSettingText(kFontNameValue, pane.faceName);
 
-    if (w.Writes(kLoadedFontSize, pane.fontSize != s.PaneSettings.fontSize) &&
-        (pane.fontSize != 0 || w.Corrected(kLoadedFontSize)))
+    // A size of 0 is written only when it is new: the zoom keys' way back to the default size.
+    const bool sizeChanged = pane.fontSize != s.PaneSettings.fontSize;
+    if (w.Writes(kLoadedFontSize, sizeChanged) &&
+        (pane.fontSize != 0 || w.Corrected(kLoadedFontSize) || sizeChanged))
         WriteSettingNumber(kFontSizeValue, static_cast<std::uint32_t>(pane.fontSize));
 
     if (w.Writes(kLoadedFontAsciiBase, pane.FontAsciiBase != s.PaneSettings.FontAsciiBase) &&
@@ -66,4 +68,6 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows, const Persiste
         WriteSettingNumber(kBottomSectionLastPositionValue, *rows.bottom);
     if (w.Writes(kLoadedShowPoints, v.ShowPoints != s.ShowPoints))
         WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
+    if (w.Writes(kLoadedChosenFontSize, v.ChosenFontSize != s.ChosenFontSize))
+        WriteSettingNumber(kChosenFontSizeValue, static_cast<std::uint32_t>(v.ChosenFontSize));
 }

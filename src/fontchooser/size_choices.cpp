@@ -28,6 +28,18 @@ std::int32_t ParseSizeText(const std::u16string& text) {
     return negative ? -value : value;
 }
 
+std::int32_t StepSizeChoice(std::int32_t size, int step, std::int32_t defaultHeight) {
+    const std::int32_t height = size != 0 ? size : defaultHeight;
+    if (step > 0) {
+        for (const std::int32_t choice : kSizeChoices)
+            if (choice > height) return choice;
+    } else if (step < 0) {
+        for (auto it = kSizeChoices.rbegin(); it != kSizeChoices.rend(); ++it)
+            if (*it < height) return *it;
+    }
+    return size;
+}
+
 std::u16string DecimalText(std::int32_t value) {
     const std::string text = std::to_string(value);
     return std::u16string(text.begin(), text.end());

@@ -25,5 +25,11 @@ SizeList BuildSizeList(std::int32_t storedSize);
 // An empty text gives 0.
 std::int32_t ParseSizeText(const std::u16string& text);
 
+// The size one zoom step from size gives: step > 0 the first choice larger than size, step < 0 the
+// last choice smaller. Size 0 (the platform's default) counts as defaultHeight, the height that
+// default has in pixels. A size that is not a choice steps to its neighbour in the list; at either
+// end of the list the size stays as it is.
+std::int32_t StepSizeChoice(std::int32_t size, int step, std::int32_t defaultHeight);
+
 // Decimal text of a number.
 std::u16string DecimalText(std::int32_t value);

@@ -37,6 +37,10 @@ std::string AppWindowEvents::SelectedText() {
     return ::SelectedText(app_);
 }
 
+void AppWindowEvents::OnZoom(ZoomStep step) {
+    ZoomFont(app_, step);
+}
+
 void AppWindowEvents::OnTap(std::uint16_t x, std::uint16_t y) {
     HandleTap(app_, x, y);
 }

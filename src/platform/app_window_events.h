@@ -21,6 +21,7 @@ class AppWindowEvents : public MainWindowEvents {
                       bool extend) override;
     void OnSelectAll(std::int32_t x, std::int32_t y) override;
     std::string SelectedText() override;
+    void OnZoom(ZoomStep step) override;
 
   private:
     AppState& app_;

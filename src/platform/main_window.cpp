@@ -137,6 +137,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
             case DesktopAction::FirstPage:
             case DesktopAction::LastPage:
                 return events_.OnPageToEnd(desktop->action == DesktopAction::LastPage);
+            case DesktopAction::ZoomIn:
+                return events_.OnZoom(ZoomStep::In);
+            case DesktopAction::ZoomOut:
+                return events_.OnZoom(ZoomStep::Out);
+            case DesktopAction::ZoomBack:
+                return events_.OnZoom(ZoomStep::Back);
         }
     }
     if (events_.OnKeyDown(*key)) return;
@@ -199,6 +205,17 @@ void MainWindow::SelectAllAt(QPoint at) {
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        // One size step a notch, away from the reader larger; a fine wheel's parts add up.
+        zoomWheel_ += event->angleDelta().y();
+        for (; zoomWheel_ >= QWheelEvent::DefaultDeltasPerStep;
+             zoomWheel_ -= QWheelEvent::DefaultDeltasPerStep)
+            events_.OnZoom(ZoomStep::In);
+        for (; zoomWheel_ <= -QWheelEvent::DefaultDeltasPerStep;
+             zoomWheel_ += QWheelEvent::DefaultDeltasPerStep)
+            events_.OnZoom(ZoomStep::Out);
+        return;
+    }
     const int y = event->position().toPoint().y();
     scrollBars_->Wheel(scrollBars_->BarBeside(y), event->angleDelta().y());
 }

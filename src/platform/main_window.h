@@ -63,4 +63,5 @@ class MainWindow : public QWidget {
     QPoint pressAt_;
     bool pressed_ = false;
     bool dragging_ = false;
+    int zoomWheel_ = 0;  // wheel turned with Ctrl held, not yet a whole notch
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/window_services.h"
+#include "app/zoom.h"
 
 class MainWindowEvents {
   public:
@@ -32,4 +33,6 @@ class MainWindowEvents {
                               std::int32_t /*y1*/, bool /*extend*/) {}
     virtual void OnSelectAll(std::int32_t /*x*/, std::int32_t /*y*/) {}
     virtual std::string SelectedText() { return {}; }
+    // A zoom key or Ctrl with the wheel, a desktop addition.
+    virtual void OnZoom(ZoomStep /*step*/) {}
 };

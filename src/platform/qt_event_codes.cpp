@@ -10,24 +10,14 @@ namespace {
 
 // Keys beyond the ones the reader acts on are passed on too, so the handler sees every key as the
 // handheld's window procedure did and ignores the ones it has no use for.
-constexpr std::array<std::pair<int, std::uint32_t>, 17> kNamedKeys{{
-    {Qt::Key_Backspace, 0x08},
-    {Qt::Key_Tab, 0x09},
-    {Qt::Key_Return, kVkReturn},
-    {Qt::Key_Enter, kVkReturn},
-    {Qt::Key_Escape, 0x1B},
-    {Qt::Key_Space, 0x20},
-    {Qt::Key_PageUp, kVkPrior},
-    {Qt::Key_PageDown, kVkNext},
-    {Qt::Key_End, 0x23},
-    {Qt::Key_Home, 0x24},
-    {Qt::Key_Left, kVkLeft},
-    {Qt::Key_Up, kVkUp},
-    {Qt::Key_Right, kVkRight},
-    {Qt::Key_Down, kVkDown},
-    {Qt::Key_Delete, 0x2E},
-    {Qt::Key_F1, kVkF1},
-    {Qt::Key_F3, kVkF3},
+constexpr std::array<std::pair<int, std::uint32_t>, 20> kNamedKeys{{
+    {Qt::Key_Backspace, 0x08},  {Qt::Key_Tab, 0x09},         {Qt::Key_Return, kVkReturn},
+    {Qt::Key_Enter, kVkReturn}, {Qt::Key_Escape, 0x1B},      {Qt::Key_Space, 0x20},
+    {Qt::Key_PageUp, kVkPrior}, {Qt::Key_PageDown, kVkNext}, {Qt::Key_End, 0x23},
+    {Qt::Key_Home, 0x24},       {Qt::Key_Left, kVkLeft},     {Qt::Key_Up, kVkUp},
+    {Qt::Key_Right, kVkRight},  {Qt::Key_Down, kVkDown},     {Qt::Key_Delete, 0x2E},
+    {Qt::Key_F1, kVkF1},        {Qt::Key_F3, kVkF3},         {Qt::Key_Plus, kVkPlus},
+    {Qt::Key_Equal, kVkEquals}, {Qt::Key_Minus, kVkMinus},
 }};
 
 }  // namespace

@@ -89,5 +89,10 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     const std::int32_t showPoints = readNumber(kShowPointsValue, kDefaultShowPoints);
     if (!finish(kLoadedShowPoints)) return kLoadSettingsOutOfMemory;
     values.ShowPoints = showPoints != 0;
+
+    // A store from before the zoom keys has only the size in use, which was the chosen one.
+    const std::int32_t chosenSize = readNumber(kChosenFontSizeValue, pane.fontSize);
+    if (!finish(kLoadedChosenFontSize)) return kLoadSettingsOutOfMemory;
+    values.ChosenFontSize = chosenSize;
     return 0;
 }

@@ -20,6 +20,9 @@ inline constexpr char16_t kBottomSectionLastPositionValue[] = u"BottomSectionLas
 inline constexpr char16_t kBookmarksValue[] = u"Bookmarks";
 // 1: vowel points shown (the default), 0: hidden.
 inline constexpr char16_t kShowPointsValue[] = u"ShowPoints";
+// The size last committed by the font chooser, which Ctrl+0 returns to; "FontSize" holds the size
+// in use, which the zoom keys step. Missing: the size in use is the chosen one.
+inline constexpr char16_t kChosenFontSizeValue[] = u"ChosenFontSize";
 // Under MakerKey; read at start-up, never written.
 inline constexpr char16_t kSurroundingGutterValue[] = u"SurroundingGutter";
 
@@ -52,8 +55,9 @@ enum LoadedValue : std::uint32_t {
     kLoadedBottomSectionLastPosition = 1u << 9,
     kLoadedBookmarks = 1u << 10,
     kLoadedShowPoints = 1u << 11,
+    kLoadedChosenFontSize = 1u << 12,
 };
-inline constexpr std::uint32_t kLoadedEverything = (1u << 12) - 1;
+inline constexpr std::uint32_t kLoadedEverything = (1u << 13) - 1;
 
 struct PersistedValues {
     ::PaneSettings PaneSettings{};
@@ -64,6 +68,7 @@ struct PersistedValues {
     std::int32_t BottomSection = kDefaultBottomSection;  // tens: numerator, units: denominator
     std::uint16_t BottomSectionLastPosition = 0;         // lower pane's top row at start-up
     bool ShowPoints = true;                              // vowel points drawn in the panes
+    std::int32_t ChosenFontSize = 0;                     // the font chooser's size: Ctrl+0
     std::uint32_t LoadedValues = 0;                      // LoadedValue bits
     // LoadedValue bits of the values the store could not give (locked, damaged): they hold their
     // defaults, and the exit writes them only when the run changed them.

@@ -39,7 +39,7 @@ struct KnownName {
     KnownValue value;
 };
 
-const std::array<KnownName, 11> kKnownNames{{
+const std::array<KnownName, 12> kKnownNames{{
     {SettingsKey, kFontNameValue, {StoredKind::kText, nullptr, "a face name (text)"}},
     {SettingsKey, kSearchStringValue, {StoredKind::kBytes, nullptr, "8-bit codes (bytes)"}},
     {SettingsKey, kFontSizeValue, {StoredKind::kNumber, AnyFontSize, "a number from 0 to 200"}},
@@ -55,6 +55,9 @@ const std::array<KnownName, 11> kKnownNames{{
     {SettingsKey,
      kBottomSectionLastPositionValue,
      {StoredKind::kNumber, AnyRow, "a number from 0 to 65535"}},
+    {SettingsKey,
+     kChosenFontSizeValue,
+     {StoredKind::kNumber, AnyFontSize, "a number from 0 to 200"}},
     {SettingsKey, kBookmarksValue, {StoredKind::kBytes, nullptr, "the bookmark list (bytes)"}},
     {MakerKey, kSurroundingGutterValue, {StoredKind::kNumber, AnyGutter, "a number from 0 to 64"}},
 }};
@@ -95,6 +98,10 @@ std::uint32_t CorrectStoredValues(PersistedValues& values) {
     if (!AnyFontSize(values.PaneSettings.fontSize)) {
         values.PaneSettings.fontSize = kDefaultFontSize;
         corrected |= kLoadedFontSize;
+    }
+    if (!AnyFontSize(values.ChosenFontSize)) {
+        values.ChosenFontSize = values.PaneSettings.fontSize;
+        corrected |= kLoadedChosenFontSize;
     }
     if (!IsCharacterLayout(values.PaneSettings.FontAsciiBase)) {
         values.PaneSettings.FontAsciiBase = kDefaultFontAsciiBase;

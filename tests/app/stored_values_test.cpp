@@ -29,6 +29,7 @@ std::int32_t InUse(const AppState& app, std::u16string_view name) {
     if (name == kBottomSectionValue) return app.BottomSection;
     if (name == kFontSizeValue) return app.PaneSettings.fontSize;
     if (name == kFontAsciiBaseValue) return app.PaneSettings.FontAsciiBase;
+    if (name == kChosenFontSizeValue) return app.ChosenFontSize;
     return app.SurroundingGutter;
 }
 
@@ -54,6 +55,10 @@ TEST_F(StoredValuesTest, ValuesOutOfRangeAreCorrectedAndTheCorrectionIsWrittenAt
         {kFontSizeValue, false, INT_MIN, 0, 0},
         {kFontSizeValue, false, -1, 0, 0},
         {kFontSizeValue, false, 200, 200, 200},
+        // Out of range, the chosen size becomes the size in use (here the default, 0).
+        {kChosenFontSizeValue, false, 201, 0, 0},
+        {kChosenFontSizeValue, false, INT_MIN, 0, 0},
+        {kChosenFontSizeValue, false, 20, 20, 20},
         {kFontAsciiBaseValue, false, 0, 1488, 1488},
         {kFontAsciiBaseValue, false, 1487, 1488, 1488},
         {kFontAsciiBaseValue, false, INT_MIN, 1488, 1488},

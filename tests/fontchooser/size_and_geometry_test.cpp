@@ -47,6 +47,39 @@ TEST(SizeList, AnEntrysTextGivesItsSize) {
     EXPECT_EQ(ParseSizeText(u"-5"), -5);  // not -25, as the digit rule alone would give
 }
 
+TEST(SizeList, AZoomStepGoesToTheNeighbouringChoice) {
+    struct Case {
+        std::int32_t size;
+        int step;
+        std::int32_t defaultHeight;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {12, +1, 13, 14},
+        {14, -1, 13, 12},
+        {32, +1, 13, 52},
+        {52, -1, 13, 32},
+        {72, +1, 13, 72},  // the largest choice: no larger one
+        {10, -1, 13, 10},  // the smallest choice: no smaller one
+        {13, +1, 13, 14},
+        {13, -1, 13, 12},  // between two choices
+        {80, +1, 13, 80},
+        {80, -1, 13, 72},  // above the list
+        {5, -1, 13, 5},
+        {5, +1, 13, 10},  // below the list
+        // The default size stands for its height in pixels, and a step leaves it for a choice.
+        {0, +1, 13, 14},
+        {0, -1, 13, 12},
+        {0, +1, 14, 16},
+        {0, -1, 14, 12},
+        {0, -1, 10, 0},  // a default as small as the smallest choice stays
+        {0, +1, 80, 0},  // a default larger than every choice stays
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepSizeChoice(c.size, c.step, c.defaultHeight), c.expected)
+            << c.size << " step " << c.step << " default " << c.defaultHeight;
+}
+
 TEST(FontDialogGeometry, A240By200ClientAreaPlacesEveryControl) {
     const FontDialogGeometry g = LayOutFontDialog(240, 200);
     EXPECT_EQ(g.faceList, (ControlBox{7, 7, 143, 117}));

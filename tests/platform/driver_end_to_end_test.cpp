@@ -173,6 +173,26 @@ TEST_F(DriverTest, MenuMarksFollowTheCommandsAndSurviveARestart) {
     EXPECT_EQ(StoredNumber(store, "Flags"), 0xD1140040LL);
 }
 
+TEST_F(DriverTest, CtrlPlusTwiceZoomsBothPanesTheSizeIsKeptAndCtrl0GoesBack) {
+    ASSERT_TRUE(WriteStoredNumber(store, u"FontSize", 20));
+    auto plain = Drive({});
+    EXPECT_EQ(plain["FontSize"], "20, chosen 20");
+    auto zoomed = Drive({QStringLiteral("key:Ctrl+Plus"), QStringLiteral("key:Ctrl+Plus")});
+    EXPECT_EQ(zoomed["FontSize"], "24, chosen 20");
+    // Both texts were laid out again in more rows.
+    EXPECT_GT(Maximum(zoomed["TopScrollBar"]), Maximum(plain["TopScrollBar"]));
+    EXPECT_GT(Maximum(zoomed["BottomScrollBar"]), Maximum(plain["BottomScrollBar"]));
+    EXPECT_EQ(StoredNumber(store, "FontSize"), 24);
+    EXPECT_EQ(StoredNumber(store, "ChosenFontSize"), 20);
+
+    auto restarted = Drive({QStringLiteral("key:Ctrl+Minus")});
+    EXPECT_EQ(restarted["FontSize"], "22, chosen 20");
+    auto back = Drive({QStringLiteral("key:Ctrl+0")});
+    EXPECT_EQ(back["FontSize"], "20, chosen 20");
+    EXPECT_EQ(back["TopScrollBar"], plain["TopScrollBar"]);
+    EXPECT_EQ(StoredNumber(store, "FontSize"), 20);
+}
+
 TEST_F(DriverTest, AnArticleOutsideTheBookInTheStoreStartsAtTheFirst) {
     // The settings tool refuses chunk 49; a store written some other way is corrected at start:
     // no "Resource not found", no empty pane.

@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "platform/qt_event_codes.h"
 
@@ -62,6 +63,34 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
     const std::optional<DriverStep> drag = ParseDriverStep("drag:463,88,20,106", &error);
     EXPECT_EQ(drag->x1, 20);
     EXPECT_EQ(drag->y1, 106);
+}
+
+TEST(DriverScriptTest, KeysWithModifiersHeld) {
+    const struct {
+        const char* text;
+        std::uint32_t key;
+        std::uint32_t modifiers;
+    } cases[] = {
+        {"key:Ctrl+Plus", kVkPlus, kModControl},
+        {"key:Ctrl+Shift+Plus", kVkPlus, kModControl | kModShift},
+        {"key:Ctrl+Equals", kVkEquals, kModControl},
+        {"key:Ctrl+Minus", kVkMinus, kModControl},
+        {"key:Ctrl+0", '0', kModControl},  // after a modifier a digit is its key, not a code
+        {"key:Shift+Space", kVkSpace, kModShift},
+        {"key:Ctrl+0x22", kVkNext, kModControl},
+        {"key:Minus", kVkMinus, 0},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<DriverStep> step = ParseDriverStep(c.text, &error);
+        ASSERT_TRUE(step) << c.text << ": " << error;
+        EXPECT_EQ(step->code, c.key) << c.text;
+        EXPECT_EQ(step->modifiers, c.modifiers) << c.text;
+    }
+    for (const char* text : {"key:Ctrl+", "key:Ctrl+Nowhere", "key:Alt+A", "key:Ctrl+7x"}) {
+        std::string error;
+        EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
+    }
 }
 
 TEST(DriverScriptTest, RejectsMalformedSteps) {

@@ -120,12 +120,21 @@ TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
         {Qt::Key_F1, Qt::NoModifier, "help"},               // the About box
         // Points
         {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "command 140"},
+        // Zoom: "+" comes with or without Shift, as the keyboard layout puts it
+        {Qt::Key_Plus, Qt::ControlModifier, "zoom in"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "zoom in"},
+        {Qt::Key_Equal, Qt::ControlModifier, "zoom in"},
+        {Qt::Key_Minus, Qt::ControlModifier, "zoom out"},
+        {Qt::Key_0, Qt::ControlModifier, "zoom back"},
         // Not desktop keys: they reach the key handler as they are, which ignores them.
         {Qt::Key_F, Qt::NoModifier, "key 70"},
         {Qt::Key_Q, Qt::ShiftModifier, "key 81"},
         {Qt::Key_V, Qt::ControlModifier, "key 86"},
         {Qt::Key_Space, Qt::ControlModifier, "key 32"},
         {Qt::Key_PageDown, Qt::ShiftModifier, "key 34"},
+        {Qt::Key_Minus, Qt::NoModifier, "key 189"},
+        {Qt::Key_0, Qt::NoModifier, "key 48"},
+        {Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier, "key 48"},
     };
     for (const Case& c : cases) {
         events.log.clear();
@@ -326,6 +335,25 @@ TEST_F(ScrollBarTest, ClicksOnTheArrowsAndTheTroughReachTheApplicationInEverySta
             EXPECT_EQ(bar->value(), state.info ? state.info->position : 0) << state.name;
         }
     }
+}
+
+TEST_F(ScrollBarTest, TheWheelWithCtrlZoomsAStepANotchAndScrollsNothing) {
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(100, 50);
+        QWheelEvent wheel(QPointF(at), window.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+    };
+    turn(120, Qt::ControlModifier);   // away from the user: larger
+    turn(-240, Qt::ControlModifier);  // two notches towards the user
+    turn(60, Qt::ControlModifier);    // half a notch: nothing yet
+    turn(60, Qt::ControlModifier);
+    const std::vector<std::string> expected{"zoom in", "zoom out", "zoom out", "zoom in"};
+    EXPECT_EQ(events.log, expected);
+    EXPECT_TRUE(events.scrolls.empty());
+    turn(-120, Qt::NoModifier);  // without Ctrl the wheel scrolls again
+    EXPECT_EQ(events.log.size(), expected.size());
+    EXPECT_FALSE(events.scrolls.empty());
 }
 
 TEST_F(ScrollBarTest, WheelAsksForRowsOnThePaneUnderThePointer) {

@@ -44,8 +44,13 @@ class RecordingWindowEvents : public MainWindowEvents {
         log.push_back("select all " + std::to_string(x) + "," + std::to_string(y));
     }
     std::string SelectedText() override { return selectedText; }
+    void OnZoom(ZoomStep step) override {
+        log.push_back(step == ZoomStep::In    ? "zoom in"
+                      : step == ZoomStep::Out ? "zoom out"
+                                              : "zoom back");
+    }
 
-    std::vector<std::string> log;  // size, paint, tap, close, help, home, end and selection
+    std::vector<std::string> log;  // size, paint, tap, close, help, home, end, selection, zoom
     std::string selectedText;      // what SelectedText answers
     std::vector<std::uint32_t> commands;
     std::vector<std::uint32_t> keys;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "driver_message_box.h"
 #include "platform/command_strip.h"
@@ -34,11 +35,14 @@ void TriggerCommand(ReaderSession& session, CommandStrip* strip, std::uint32_t c
     session.Events().OnCommand(command);
 }
 
-bool PressKey(QWidget& window, std::uint32_t virtualKey) {
+bool PressKey(QWidget& window, std::uint32_t virtualKey, std::uint32_t modifiers) {
     const std::optional<int> key = QtKeyForVirtualKey(virtualKey);
     if (!key) return false;
-    QKeyEvent press(QEvent::KeyPress, *key, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, *key, Qt::NoModifier);
+    Qt::KeyboardModifiers held = Qt::NoModifier;
+    if (modifiers & kModShift) held |= Qt::ShiftModifier;
+    if (modifiers & kModControl) held |= Qt::ControlModifier;
+    QKeyEvent press(QEvent::KeyPress, *key, held);
+    QKeyEvent release(QEvent::KeyRelease, *key, held);
     QApplication::sendEvent(&window, &press);
     QApplication::sendEvent(&window, &release);
     return true;
@@ -99,7 +103,7 @@ bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
     QDialog& widget = dialog.Dialog();
     switch (step.kind) {
         case DriverStep::Kind::Key:
-            return PressKey(widget, step.code);
+            return PressKey(widget, step.code, step.modifiers);
         case DriverStep::Kind::Tap:
             Tap(widget, QPoint(step.x, step.y), std::cout);
             return true;
@@ -135,7 +139,7 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
             TriggerCommand(session, window->Strip(), step.code);
             return true;
         case DriverStep::Kind::Key:
-            return PressKey(*window, step.code);
+            return PressKey(*window, step.code, step.modifiers);
         case DriverStep::Kind::Tap:
             Tap(*window, QPoint(step.x, step.y), std::cout);
             return true;

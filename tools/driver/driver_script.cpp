@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<const char*, std::uint32_t>, 12> kKeyNames{{
+constexpr std::array<std::pair<const char*, std::uint32_t>, 15> kKeyNames{{
     {"PageUp", kVkPrior},
     {"PageDown", kVkNext},
     {"Up", kVkUp},
@@ -23,6 +23,9 @@ constexpr std::array<std::pair<const char*, std::uint32_t>, 12> kKeyNames{{
     {"Space", kVkSpace},
     {"F1", kVkF1},
     {"F3", kVkF3},
+    {"Plus", kVkPlus},
+    {"Equals", kVkEquals},
+    {"Minus", kVkMinus},
 }};
 
 // A whole number, decimal or 0x-prefixed hexadecimal, and nothing after it.
@@ -53,9 +56,9 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }  // namespace
 
 bool IsPlayableVirtualKey(std::uint32_t key) {
-    static constexpr std::uint32_t kNamed[] = {0x08,    0x09, kVkReturn, 0x1B,    0x20,  kVkPrior,
-                                               kVkNext, 0x23, 0x24,      kVkLeft, kVkUp, kVkRight,
-                                               kVkDown, 0x2E, kVkF1,     kVkF3};
+    static constexpr std::uint32_t kNamed[] = {
+        0x08,  0x09,     kVkReturn, 0x1B, 0x20,  kVkPrior, kVkNext, 0x23,      0x24,    kVkLeft,
+        kVkUp, kVkRight, kVkDown,   0x2E, kVkF1, kVkF3,    kVkPlus, kVkEquals, kVkMinus};
     for (std::uint32_t named : kNamed)
         if (key == named) return true;
     return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
@@ -63,7 +66,25 @@ bool IsPlayableVirtualKey(std::uint32_t key) {
 
 namespace {
 
-bool ParseKey(const std::string& text, std::uint32_t* key) {
+// A key with any "Ctrl+" and "Shift+" in front of it.
+bool ParseKey(std::string text, std::uint32_t* key, std::uint32_t* modifiers) {
+    for (;;) {
+        if (text.rfind("Ctrl+", 0) == 0 && text.size() > 5) {
+            *modifiers |= kModControl;
+            text.erase(0, 5);
+        } else if (text.rfind("Shift+", 0) == 0 && text.size() > 6) {
+            *modifiers |= kModShift;
+            text.erase(0, 6);
+        } else {
+            break;
+        }
+    }
+    // After a modifier a single letter or digit is that key (alone, a number is a key code).
+    if (*modifiers != 0 && text.size() == 1 &&
+        ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
+        *key = static_cast<std::uint32_t>(text[0]);
+        return true;
+    }
     for (const auto& [name, code] : kKeyNames) {
         if (text == name) {
             *key = code;
@@ -146,7 +167,7 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
         step.code = static_cast<std::uint32_t>(command);
     } else if (kind == "key") {
         step.kind = DriverStep::Kind::Key;
-        ok = ParseKey(value, &step.code);
+        ok = ParseKey(value, &step.code, &step.modifiers);
     } else if (kind == "tap") {
         step.kind = DriverStep::Kind::Tap;
         ok = ParseTap(value, &step);

@@ -5,7 +5,9 @@
 //   key:K            a key press: PageUp, PageDown, Up, Down, Left, Right, Return, the desktop's
 //                    Home, End, Space, F1, F3, or a virtual-key code (0x22 or 34) of a key the
 //                    driver can press: Backspace, Tab, Return, Escape, Space, Page Up/Down, End,
-//                    Home, the arrows, Delete, F1, F3, A-Z, 0-9
+//                    Home, the arrows, Delete, F1, F3, A-Z, 0-9, Plus, Equals, Minus; with
+//                    "Ctrl+" and "Shift+" in front it is pressed with those held, and a single
+//                    letter or digit there is that key: key:Ctrl+Plus, key:Ctrl+Minus, key:Ctrl+0
 //   tap:X,Y          a tap at client coordinates
 //   scroll:BAR,CODE  a scroll-bar request on "top" or "bottom": 0 line up, 1 line down, 2 page up,
 //   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
@@ -48,12 +50,13 @@ struct DriverStep {
         SelectAll
     };
     Kind kind = Kind::Command;
-    std::uint32_t code = 0;  // command, virtual key, scroll request, or answer (MessageAnswer)
-    bool bottomBar = false;  // scroll: the lower pane's bar
-    bool dialogBar = false;  // scroll: the open dialog's bar
-    std::int32_t x = 0;      // tap x, thumb position, or width
-    std::int32_t y = 0;      // tap y, or height
-    std::int32_t x1 = 0;     // drag: where the pointer is let go
+    std::uint32_t code = 0;       // command, virtual key, scroll request, or answer (MessageAnswer)
+    std::uint32_t modifiers = 0;  // key: kModShift and kModControl of desktop_keys.h
+    bool bottomBar = false;       // scroll: the lower pane's bar
+    bool dialogBar = false;       // scroll: the open dialog's bar
+    std::int32_t x = 0;           // tap x, thumb position, or width
+    std::int32_t y = 0;           // tap y, or height
+    std::int32_t x1 = 0;          // drag: where the pointer is let go
     std::int32_t y1 = 0;
     std::string text;        // the step as written
     std::string dialogStep;  // dialog: what follows "dialog:"

@@ -54,6 +54,7 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
     out << "ActivePane: " << PaneName(app, app.ActivePane) << "\n";
     out << "Flags: " << flags << "\n";
     out << "BottomSection: " << app.BottomSection << "\n";
+    out << "FontSize: " << app.PaneSettings.fontSize << ", chosen " << app.ChosenFontSize << "\n";
 
     MainWindow* window = session.Services().Window();
     MainWindowScrollBars* bars = window ? &window->ScrollBars() : nullptr;

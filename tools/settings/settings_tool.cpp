@@ -58,6 +58,8 @@ Values only read by the reader:
 
 Values the reader also writes at exit include:
   program ShowPoints            1: vowel points shown (default), 0: hidden (File > Points)
+  program ChosenFontSize        the size chosen in Choose Font, 0 to 200; FontSize is the size
+                                in use, which Ctrl+Plus and Ctrl+Minus step and Ctrl+0 resets
 
 Example:
   pelmora-settings set maker SurroundingGutter number 4
