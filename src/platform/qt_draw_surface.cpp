@@ -88,28 +88,31 @@ struct QtDrawSurface::Font {
         hebrew = systems.contains(QFontDatabase::Hebrew);
     }
 
-    // The character that shows for a unit in this face.
-    char16_t Shown(char16_t unit) const {
+    // The character that shows for a unit in this face: the unit itself in a face with glyphs
+    // on the 8-bit positions, else what the caller says the unit stands for (shownAs), else the
+    // Hebrew character of the position, else the unit.
+    char16_t Shown(char16_t unit, char16_t shownAs) const {
         if (rawPositions) return unit;
+        if (shownAs != 0) return shownAs;
         const char16_t hebrew = HebrewForFontPosition(unit);
         return hebrew != 0 ? hebrew : unit;
     }
 
-    std::int32_t Advance(char16_t unit) {
-        Entry& entry = entries[unit];
+    // Advance and shape of a character that shows (see Shown).
+    std::int32_t Advance(char16_t shown) {
+        Entry& entry = entries[shown];
         if (entry.advance < 0) {
-            const char16_t shown = Shown(unit);
             entry.advance =
                 (shown < 32 || IsMark(shown)) ? 0 : metrics.horizontalAdvance(QChar(shown));
         }
         return entry.advance;
     }
 
-    const Shape& ShapeOf(char16_t unit, const QPaintDevice* device) {
-        Entry& entry = entries[unit];
+    const Shape& ShapeOf(char16_t shown, const QPaintDevice* device) {
+        Entry& entry = entries[shown];
         if (!entry.shaped) {
             entry.shaped = true;
-            MakeShape(Shown(unit), device, &entry.shape);
+            MakeShape(shown, device, &entry.shape);
         }
         return entry.shape;
     }
@@ -322,11 +325,16 @@ TextMetrics QtDrawSurface::GetTextMetrics() {
 
 TextExtent QtDrawSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t count,
                                                std::int32_t maxExtent) {
+    return GetTextExtentExPointAs(text, nullptr, count, maxExtent);
+}
+
+TextExtent QtDrawSurface::GetTextExtentExPointAs(const char16_t* text, const char16_t* shownAs,
+                                                 std::int32_t count, std::int32_t maxExtent) {
     Font& font = Selected();
     const std::int32_t n = LengthOf(text, count);
     TextExtent extent{0, 0, font.metrics.height()};
     for (std::int32_t i = 0; i < n; ++i) {
-        extent.width += font.Advance(text[i]);
+        extent.width += font.Advance(font.Shown(text[i], shownAs ? shownAs[i] : 0));
         if (extent.width <= maxExtent) extent.fit = i + 1;
     }
     return extent;
@@ -336,10 +344,13 @@ TextExtent QtDrawSurface::GetTextExtentExPoint(const char16_t* text, std::int32_
 // letter drawn right after it (points are stored just before their letter), or over the letter
 // before it when none follows.
 void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
-                              std::int32_t count, const QRect* clip) {
+                              const char16_t* shownAs, std::int32_t count, const QRect* clip) {
+    QVarLengthArray<char16_t, 64> shown(count);
+    for (std::int32_t i = 0; i < count; ++i)
+        shown[i] = font.Shown(text[i], shownAs ? shownAs[i] : 0);
     QVarLengthArray<std::int32_t, 64> left(count + 1);
     left[0] = x;
-    for (std::int32_t i = 0; i < count; ++i) left[i + 1] = left[i] + font.Advance(text[i]);
+    for (std::int32_t i = 0; i < count; ++i) left[i + 1] = left[i] + font.Advance(shown[i]);
     const std::int32_t width = left[count] - x;
 
     if (objects_.bkMode == BkMode::Opaque && width > 0) {
@@ -354,9 +365,9 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
     const QColor colour = ToQColor(objects_.textColour);
     const int baseline = top + font.metrics.ascent();
 
-    auto isPoint = [&](std::int32_t i) { return font.ShapeOf(text[i], &image_).mark; };
+    auto isPoint = [&](std::int32_t i) { return font.ShapeOf(shown[i], &image_).mark; };
     for (std::int32_t i = 0; i < count; ++i) {
-        const Shape& shape = font.ShapeOf(text[i], &image_);
+        const Shape& shape = font.ShapeOf(shown[i], &image_);
         if (shape.blank) continue;
         if (!shape.mark) {
             AddGlyphs(shape, QPointF(left[i], baseline), colour, clip);
@@ -498,16 +509,23 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
 }
 
 std::int32_t QtDrawSurface::DrawText(const char16_t* text, std::int32_t count, const Rect& rect) {
+    return DrawTextAs(text, nullptr, count, rect);
+}
+
+std::int32_t QtDrawSurface::DrawTextAs(const char16_t* text, const char16_t* shownAs,
+                                       std::int32_t count, const Rect& rect) {
     Font& font = Selected();
     const std::int32_t n = LengthOf(text, count);
     std::int32_t width = 0;
-    for (std::int32_t i = 0; i < n; ++i) width += font.Advance(text[i]);
+    for (std::int32_t i = 0; i < n; ++i) {
+        width += font.Advance(font.Shown(text[i], shownAs ? shownAs[i] : 0));
+    }
     const std::int32_t height = font.metrics.height();
     const std::int32_t x = rect.left + (rect.right - rect.left - width) / 2;
     const std::int32_t y = rect.top + (rect.bottom - rect.top - height) / 2;
     const QRect clip = ToQRect(rect);
     if (clip.isEmpty()) return height;
-    DrawUnits(font, x, y, text, n, &clip);
+    DrawUnits(font, x, y, text, shownAs, n, &clip);
     return height;
 }
 
@@ -518,7 +536,7 @@ void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, cons
         Painter().fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
         Touched(ToQRect(*rect));
     }
-    DrawUnits(Selected(), x, y, text, LengthOf(text, count), nullptr);
+    DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);
 }
 
 Colour QtDrawSurface::SetTextColor(Colour colour) {

@@ -81,7 +81,11 @@ class QtDrawSurface : public DrawSurface {
     TextMetrics GetTextMetrics() override;
     TextExtent GetTextExtentExPoint(const char16_t* text, std::int32_t count,
                                     std::int32_t maxExtent) override;
+    TextExtent GetTextExtentExPointAs(const char16_t* text, const char16_t* shownAs,
+                                      std::int32_t count, std::int32_t maxExtent) override;
     std::int32_t DrawText(const char16_t* text, std::int32_t count, const Rect& rect) override;
+    std::int32_t DrawTextAs(const char16_t* text, const char16_t* shownAs, std::int32_t count,
+                            const Rect& rect) override;
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
     Colour SetTextColor(Colour colour) override;
@@ -104,7 +108,7 @@ class QtDrawSurface : public DrawSurface {
     Font& Selected();
     Font& DefaultFont() const;
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
-                   std::int32_t count, const QRect* clip);
+                   const char16_t* shownAs, std::int32_t count, const QRect* clip);
     QRect PaintedPixels(const Shape& shape) const;
     bool LeavesClip(const Shape& shape, QPointF origin, const QRect& clip);
     void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);

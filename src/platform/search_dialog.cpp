@@ -98,10 +98,17 @@ QString BoxTextOf(const AppState& app) {
     const Owned<char16_t> units =
         ToDisplayText(app.SearchString, n, &extra, DisplayOptions{layout, false});
     if (!units) return {};
+    // Under layout 128 a font position can stand for two characters: the codes say which.
+    ConversionBuffer meanings;
+    const char16_t* meaning =
+        ToShownText(app.SearchString, n, meanings, DisplayOptions{layout, false});
     std::u16string shown;
-    for (const char16_t* u = units.get(); *u != 0; ++u) {
-        char16_t unit = BoxUnitFromLayout(*u, layout);
-        if (unit == *u && layout != kLayoutUnicode && unit >= 128) {
+    for (std::int32_t i = 0; units[i] != 0; ++i) {
+        const char16_t position = units[i];
+        char16_t unit = BoxUnitFromLayout(position, layout);
+        if (meaning && meaning[i] != 0) {
+            unit = meaning[i];
+        } else if (unit == position && layout != kLayoutUnicode && unit >= 128) {
             if (const char16_t hebrew = HebrewForFontPosition(unit)) unit = hebrew;
         }
         shown += unit;

@@ -39,21 +39,47 @@ std::size_t UnitsFor(std::int32_t n) {
     return 2 * std::size_t(n) + 2;
 }
 
-}  // namespace
-
-char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
-                        std::int32_t* extra, const DisplayOptions& options) {
-    if (extra) *extra = 0;
-    if (n < 0) n = 0;
+// The buffer's units with room for n codes, or nothing when memory runs out.
+char16_t* RoomFor(ConversionBuffer& buffer, std::int32_t n) {
     if (!buffer.units || buffer.capacity < n) {
         Owned<char16_t> grown = TryAllocateArray<char16_t>(UnitsFor(n));
         if (!grown) return nullptr;
         buffer.units = std::move(grown);
         buffer.capacity = n;
     }
-    char16_t* out = buffer.units.get();
+    return buffer.units.get();
+}
+
+}  // namespace
+
+char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
+                        std::int32_t* extra, const DisplayOptions& options) {
+    if (extra) *extra = 0;
+    if (n < 0) n = 0;
+    char16_t* out = RoomFor(buffer, n);
+    if (!out) return nullptr;
     const std::int32_t written = WriteDisplayUnits(codes, n, out, extra, options);
     ReverseWhenAsked(out, n, written, options);
+    return out;
+}
+
+char16_t* ToShownText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
+                      const DisplayOptions& options) {
+    if (options.layout != kLayout128Base) return nullptr;
+    if (n < 0) n = 0;
+    char16_t* out = RoomFor(buffer, n);
+    if (!out) return nullptr;
+    std::int32_t written = 0;
+    for (std::int32_t i = 0; i < n && codes[i] != 0; ++i) {
+        const GlyphUnits units = DrawnGlyphUnitsOf(codes[i], options);
+        if (units.first == 0) continue;
+        const GlyphUnits shown = ShownGlyphUnitsOf(codes[i], options);
+        out[written++] = shown.first;
+        if (units.second != 0) out[written++] = shown.second;
+    }
+    out[written] = 0;
+    // Turned round as the display text is, or not given at all: out of step it would mislead.
+    if (options.reverse && written > 0 && ReverseDisplayText(out, written) != 0) return nullptr;
     return out;
 }
 

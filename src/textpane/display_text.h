@@ -30,6 +30,12 @@ struct ConversionBuffer {
 char16_t* ToDisplayText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
                         std::int32_t* extra, const DisplayOptions& options);
 
+// Beside the display text of the same codes and options, unit for unit, the Unicode character each
+// unit stands for where its font position alone cannot tell (ShownGlyphUnitsOf; 0 elsewhere), to
+// hand to the surface with the display text. Nothing outside layout 128 or when memory runs out.
+char16_t* ToShownText(const std::uint8_t* codes, std::int32_t n, ConversionBuffer& buffer,
+                      const DisplayOptions& options);
+
 // The same into a new buffer of 2n + 2 units that the caller owns.
 Owned<char16_t> ToDisplayText(const std::uint8_t* codes, std::int32_t n, std::int32_t* extra,
                               const DisplayOptions& options);

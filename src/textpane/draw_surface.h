@@ -141,6 +141,24 @@ class DrawSurface {
     // mode the text's cell is first filled with the background colour. Returns the text height.
     virtual std::int32_t DrawText(const char16_t* text, std::int32_t count, const Rect& rect) = 0;
 
+    // Text of an 8-bit character layout is font positions, and a layout can put two characters
+    // on one position (a pair's letter on the position of another letter form), so a surface that
+    // shows positions through Unicode characters cannot tell from the position alone what to show.
+    // These measure and draw as GetTextExtentExPoint and DrawText do, with shownAs giving, unit
+    // for unit, the Unicode character each position stands for in the code it came from (0: as the
+    // surface's own rule has it; shownAs none: 0 for every unit). A surface that draws the
+    // positions themselves ignores shownAs, as these defaults do.
+    virtual TextExtent GetTextExtentExPointAs(const char16_t* text, const char16_t* shownAs,
+                                              std::int32_t count, std::int32_t maxExtent) {
+        (void)shownAs;
+        return GetTextExtentExPoint(text, count, maxExtent);
+    }
+    virtual std::int32_t DrawTextAs(const char16_t* text, const char16_t* shownAs,
+                                    std::int32_t count, const Rect& rect) {
+        (void)shownAs;
+        return DrawText(text, count, rect);
+    }
+
     // With opaque set, fills rect (when given) with the background colour; then draws the text
     // with its cell's top-left corner at (x, y), not clipped. Opaque background mode also fills
     // the text's cell.

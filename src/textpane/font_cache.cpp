@@ -37,16 +37,18 @@ void MarkUnmeasured(FontSlot& slot) {
 
 // One display character stands for each code when measuring: the letter of a point-and-letter
 // pair, so such a code takes the letter's width.
-char16_t MeasuredUnit(std::uint8_t code, std::int32_t layout) {
-    const GlyphUnits units = GlyphUnitsOf(code, layout);
+char16_t MeasuredUnit(const GlyphUnits& units) {
     return units.second != 0 ? units.second : units.first;
 }
 
 void FillWidthTable(TextPane* pane, FontSlot& slot) {
-    const std::int32_t layout = pane->display->options.layout;
+    DisplayOptions options = pane->display->options;
+    options.pointsHidden = false;
     for (int code = kFirstMappedCode; code < kFirstMappedCode + kWidthTableSize; ++code) {
-        const char16_t unit = MeasuredUnit(std::uint8_t(code), layout);
-        const TextExtent extent = pane->surface->GetTextExtentExPoint(&unit, 1, kWidthProbeLimit);
+        const char16_t unit = MeasuredUnit(GlyphUnitsOf(std::uint8_t(code), options.layout));
+        const char16_t shown = MeasuredUnit(ShownGlyphUnitsOf(std::uint8_t(code), options));
+        const TextExtent extent =
+            pane->surface->GetTextExtentExPointAs(&unit, &shown, 1, kWidthProbeLimit);
         slot.widths[code - kFirstMappedCode] = std::uint16_t(std::max(extent.width, 0));
     }
     // Points are drawn over their letter and never take room of their own.

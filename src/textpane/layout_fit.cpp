@@ -45,7 +45,8 @@ RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t*
     const char16_t* units = ToDisplayText(codes, converted, display.conversion, &extra, measuring);
     if (!units) return RunFit{0, 0};
     const std::int32_t unitCount = converted + extra;
-    const TextExtent all = surface.GetTextExtentExPoint(units, unitCount, limit);
+    const char16_t* shown = ToShownText(codes, converted, display.shownAs, measuring);
+    const TextExtent all = surface.GetTextExtentExPointAs(units, shown, unitCount, limit);
 
     // The surface counts display units; a code may give two units or none, so the fit is mapped
     // back to whole codes (a pair only when both its units fit).
@@ -57,6 +58,6 @@ RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t*
         unitsTaken += n;
     }
     if (unitsTaken == unitCount) return RunFit{count, all.width};
-    const TextExtent taken = surface.GetTextExtentExPoint(units, unitsTaken, limit);
+    const TextExtent taken = surface.GetTextExtentExPointAs(units, shown, unitsTaken, limit);
     return RunFit{count, taken.width};
 }

@@ -59,18 +59,20 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
             box.right += advance;
         }
         GlyphUnits units = DrawnGlyphUnitsOf(code, pane->display->options);
+        GlyphUnits shown = ShownGlyphUnitsOf(code, pane->display->options);
         if (units.second != 0 && IsHolamUnit(units.first, layout)) {
             std::swap(units.first, units.second);  // the letter first, its holam after it
+            std::swap(shown.first, shown.second);
         }
-        if (units.first != 0) surface.DrawText(&units.first, 1, box);
+        if (units.first != 0) surface.DrawTextAs(&units.first, &shown.first, 1, box);
         if (units.second != 0) {
             if (IsHolamUnit(units.second, layout)) {
                 // The holam stands in a three-pixel box at the letter's upper left.
                 const Rect holam{box.left - 2, box.top, box.left + 1, box.bottom};
                 advance = kHolamBoxWidth;
-                surface.DrawText(&units.second, 1, holam);
+                surface.DrawTextAs(&units.second, &shown.second, 1, holam);
             } else {
-                surface.DrawText(&units.second, 1, box);
+                surface.DrawTextAs(&units.second, &shown.second, 1, box);
             }
         }
         box.right = box.left;
@@ -83,8 +85,9 @@ void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8
     std::int32_t extra = 0;
     const char16_t* units = ToDisplayText(run, codes, display.conversion, &extra, display.options);
     if (!units) return;
-    surface.DrawText(units, codes + extra,
-                     Rect{box.x, box.y, box.x + box.width, box.y + box.height});
+    const char16_t* shown = ToShownText(run, codes, display.shownAs, display.options);
+    surface.DrawTextAs(units, shown, codes + extra,
+                       Rect{box.x, box.y, box.x + box.width, box.y + box.height});
 }
 
 void DrawCentredColoured(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,

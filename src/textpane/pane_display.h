@@ -8,5 +8,6 @@
 
 struct DisplayContext {
     ConversionBuffer conversion;
+    ConversionBuffer shownAs;  // under layout 128, what the conversion's units stand for
     DisplayOptions options{1488, false};
 };

@@ -30,6 +30,14 @@ GlyphUnits DrawnGlyphUnitsOf(std::uint8_t code, const DisplayOptions& options) {
                                 : GlyphUnitsOf(code, options.layout);
 }
 
+GlyphUnits ShownGlyphUnitsOf(std::uint8_t code, const DisplayOptions& options) {
+    if (options.layout != kLayout128Base || !IsMappedCode(code)) return GlyphUnits{};
+    // Layouts 128 and 1488 give the same codes two units, in the same order.
+    DisplayOptions unicode = options;
+    unicode.layout = kLayoutUnicode;
+    return DrawnGlyphUnitsOf(code, unicode);
+}
+
 int DisplayUnitCount(std::uint8_t code, std::int32_t layout) {
     const GlyphUnits units = GlyphUnitsOf(code, layout);
     if (units.first == 0) return 0;

@@ -23,5 +23,11 @@ GlyphUnits PlainGlyphUnitsOf(std::uint8_t code, std::int32_t layout);
 // points are hidden.
 GlyphUnits DrawnGlyphUnitsOf(std::uint8_t code, const DisplayOptions& options);
 
+// What the units DrawnGlyphUnitsOf gives stand for, as Unicode characters, where the font position
+// alone cannot tell: under layout 128 the Unicode characters of the same code (the positions 167
+// and 169 each stand for two letters there), 0 for codes outside the mapped range and in every
+// other layout (the surface's own rule then decides).
+GlyphUnits ShownGlyphUnitsOf(std::uint8_t code, const DisplayOptions& options);
+
 // How many display units the code turns into: 0, 1 or 2.
 int DisplayUnitCount(std::uint8_t code, std::int32_t layout);

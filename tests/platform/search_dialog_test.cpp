@@ -102,6 +102,18 @@ TEST_F(SearchDialogTest, EveryLayoutShowsHebrewAndStoresTheKeysCodes) {
     }
 }
 
+// Layout 128 puts the letters of some pairs on the positions of other letter forms: the box shows
+// what the stored codes stand for, as under Unicode.
+TEST_F(SearchDialogTest, StoredPairsShowUnderLayout128AsUnderUnicode) {
+    // Qamats with final kaf and dagesh; qamats, then yod with dagesh; holam with lamed and dagesh.
+    for (const std::string stored : {"\x11", "\x16\x4C", "\x59"}) {
+        Open(1488, stored);
+        const std::u16string unicode = BoxText();
+        Open(128, stored);
+        EXPECT_EQ(BoxText(), unicode) << int(stored[0]);
+    }
+}
+
 TEST_F(SearchDialogTest, TypedTextAndWildcardsAreKept) {
     Open(224);
     dialog->TextBox()->setText(QString::fromUtf16(u"\u05D0*\u05D1?"));  // read: alef * bet ?

@@ -29,19 +29,22 @@ std::int32_t LengthOf(const char16_t* text, std::int32_t count) {
 }  // namespace
 
 void PerGlyphSurface::DrawUnits(std::int32_t x, std::int32_t top, const char16_t* text,
-                                std::int32_t count, const QRect* clip) {
+                                const char16_t* shownAs, std::int32_t count, const QRect* clip) {
     QImage& image = const_cast<QImage&>(inner_.Image());
     const QFont font = inner_.FontOf(selected_);
     const QFontMetrics metrics(font, &image);
     const bool rawPositions =
         QFontDatabase::writingSystems(QFontInfo(font).family()).contains(QFontDatabase::Symbol);
-    auto shown = [&](char16_t unit) {
-        const char16_t hebrew = rawPositions ? 0 : HebrewForFontPosition(unit);
-        return hebrew != 0 ? hebrew : unit;
+    auto shownAt = [&](std::int32_t i) {
+        if (rawPositions) return text[i];
+        if (shownAs && shownAs[i] != 0) return shownAs[i];
+        const char16_t hebrew = HebrewForFontPosition(text[i]);
+        return hebrew != 0 ? hebrew : text[i];
     };
     std::vector<std::int32_t> left(std::size_t(count) + 1, x);
     for (std::int32_t i = 0; i < count; ++i) {
-        left[i + 1] = left[i] + inner_.GetTextExtentExPoint(&text[i], 1, 1 << 20).width;
+        const char16_t* as = shownAs ? &shownAs[i] : nullptr;
+        left[i + 1] = left[i] + inner_.GetTextExtentExPointAs(&text[i], as, 1, 1 << 20).width;
     }
     const std::int32_t width = left[count] - x;
     if (inner_.GetBkMode() == BkMode::Opaque && width > 0) {
@@ -50,9 +53,9 @@ void PerGlyphSurface::DrawUnits(std::int32_t x, std::int32_t top, const char16_t
         painter.fillRect(QRect(x, top, width, metrics.height()), ToQColor(inner_.GetBkColor()));
     }
     const int baseline = top + metrics.ascent();
-    auto isPoint = [&](std::int32_t i) { return IsMark(shown(text[i])); };
+    auto isPoint = [&](std::int32_t i) { return IsMark(shownAt(i)); };
     for (std::int32_t i = 0; i < count; ++i) {
-        const char16_t c = shown(text[i]);
+        const char16_t c = shownAt(i);
         if (c < 32 || c == u' ') continue;
         QPainter painter(&image);
         painter.setFont(font);
@@ -75,14 +78,15 @@ void PerGlyphSurface::DrawUnits(std::int32_t x, std::int32_t top, const char16_t
     }
 }
 
-std::int32_t PerGlyphSurface::DrawText(const char16_t* text, std::int32_t count, const Rect& rect) {
+std::int32_t PerGlyphSurface::DrawTextAs(const char16_t* text, const char16_t* shownAs,
+                                         std::int32_t count, const Rect& rect) {
     const std::int32_t n = LengthOf(text, count);
-    const std::int32_t width = inner_.GetTextExtentExPoint(text, n, 0).width;
+    const std::int32_t width = inner_.GetTextExtentExPointAs(text, shownAs, n, 0).width;
     const std::int32_t height = inner_.GetTextMetrics().tmHeight;
     const QRect clip(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
     if (clip.isEmpty()) return height;
     DrawUnits(rect.left + (rect.right - rect.left - width) / 2,
-              rect.top + (rect.bottom - rect.top - height) / 2, text, n, &clip);
+              rect.top + (rect.bottom - rect.top - height) / 2, text, shownAs, n, &clip);
     return height;
 }
 
@@ -95,5 +99,5 @@ void PerGlyphSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, co
             QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top),
             ToQColor(inner_.GetBkColor()));
     }
-    DrawUnits(x, y, text, LengthOf(text, count), nullptr);
+    DrawUnits(x, y, text, nullptr, LengthOf(text, count), nullptr);
 }

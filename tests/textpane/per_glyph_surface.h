@@ -36,7 +36,15 @@ class PerGlyphSurface : public DrawSurface {
                                     std::int32_t maxExtent) override {
         return inner_.GetTextExtentExPoint(text, count, maxExtent);
     }
-    std::int32_t DrawText(const char16_t* text, std::int32_t count, const Rect& rect) override;
+    TextExtent GetTextExtentExPointAs(const char16_t* text, const char16_t* shownAs,
+                                      std::int32_t count, std::int32_t maxExtent) override {
+        return inner_.GetTextExtentExPointAs(text, shownAs, count, maxExtent);
+    }
+    std::int32_t DrawText(const char16_t* text, std::int32_t count, const Rect& rect) override {
+        return DrawTextAs(text, nullptr, count, rect);
+    }
+    std::int32_t DrawTextAs(const char16_t* text, const char16_t* shownAs, std::int32_t count,
+                            const Rect& rect) override;
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
     Colour SetTextColor(Colour colour) override { return inner_.SetTextColor(colour); }
@@ -59,8 +67,8 @@ class PerGlyphSurface : public DrawSurface {
     }
 
   private:
-    void DrawUnits(std::int32_t x, std::int32_t top, const char16_t* text, std::int32_t count,
-                   const QRect* clip);
+    void DrawUnits(std::int32_t x, std::int32_t top, const char16_t* text, const char16_t* shownAs,
+                   std::int32_t count, const QRect* clip);
 
     QtDrawSurface inner_;
     FontHandle selected_{1};  // the default font until another is selected

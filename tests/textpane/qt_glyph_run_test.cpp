@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 
 #include "book_chunks.h"
 #include "per_glyph_surface.h"
@@ -86,6 +87,102 @@ TEST(QtGlyphRunTest, PagesMatchTheGlyphByGlyphWay) {
         const QImage byGlyphs = PaintPage(glyphs, c, kHeight);
         ASSERT_GT(Inked(byGlyphs), 1000u);
         EXPECT_TRUE(byRuns == byGlyphs);
+    }
+}
+
+// The row of the line that holds a text offset.
+std::uint16_t RowOf(const TextPane& pane, std::size_t offset) {
+    std::uint16_t row = 0;
+    for (const LineEntry* line = pane.lines.get(); line->style != 0; ++line) {
+        if (offset >= line->start && offset < std::size_t(line->start) + line->length) return row;
+        row += RowsOf(*line);
+    }
+    return 0;
+}
+
+struct WordCase {
+    const char16_t* face;
+    int chunk;
+    std::uint8_t code;  // a pair whose letter sits on the position of another letter in layout 128
+    bool reverse;
+    bool hit;  // the word inside a highlighted hit
+};
+
+// Paints the page that starts at the line holding the case's code, under the layout.
+QImage PaintWordPage(const WordCase& c, std::int32_t layout) {
+    constexpr std::int32_t kWidth = 480;
+    constexpr std::int32_t kHeight = 200;
+    QtDrawSurface surface(kWidth, kHeight, 96);
+    DisplayContext display;
+    display.options = DisplayOptions{layout, c.reverse};
+    const Rect rect{0, 0, kWidth, kHeight};
+    PaneSettings settings = Settings(PageCase{c.face, layout, 24, kWidth, c.chunk, 0, false});
+    PaneHandle pane = CreatePane(&surface, &display, &rect, settings, 100);
+    LoadedChunk loaded = LoadArticleChunk(c.chunk);
+    if (!pane || !loaded.text) return {};
+    EXPECT_EQ(LayoutPane(pane.get(), std::move(loaded.text), loaded.length), kLayoutOk);
+    const std::uint8_t* text = pane->text.get();
+    const std::uint8_t* found = std::find(text, text + pane->textLength, c.code);
+    EXPECT_NE(found, text + pane->textLength);
+    const std::size_t offset = found - text;
+    pane->topRow = RowOf(*pane, offset);
+    if (c.hit) {
+        pane->hitStart = std::uint16_t(offset - 12);
+        pane->hitEnd = std::uint16_t(offset + 3);
+    }
+    PaintPane(pane.get(), true);
+    return surface.Image().copy();
+}
+
+// Layout 128 puts the letters of codes 17, 19 and 89 on positions that also stand for other
+// letter forms; the page must still show, and measure, the letters the codes stand for, which
+// are those of layout 1488 in a face without glyphs on the 8-bit positions.
+TEST(QtGlyphRunTest, Layout128ShowsWhatLayout1488Shows) {
+    const WordCase cases[] = {
+        {u"David CLM", 23, 17, false, false},        // final kaf with dagesh and qamats
+        {u"David CLM", 41, 19, false, true},         // final kaf with dagesh and shva
+        {u"Frank Ruehl CLM", 37, 89, false, false},  // lamed with dagesh and holam
+        {u"DejaVu Sans", 23, 17, true, true},
+    };
+    for (const WordCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chunk " << c.chunk << " code " << int(c.code));
+        const QImage unicode = PaintWordPage(c, 1488);
+        ASSERT_GT(Inked(unicode), 1000u);
+        EXPECT_TRUE(PaintWordPage(c, 128) == unicode);
+    }
+}
+
+// The display-text paths (a run drawn centred, a run fitted by measuring) under layout 128 give
+// the pixels and widths of layout 1488 too.
+TEST(QtGlyphRunTest, Layout128RunsAsDisplayTextMatchLayout1488) {
+    LoadedChunk loaded = LoadArticleChunk(23);
+    ASSERT_TRUE(loaded.text);
+    const std::uint8_t* text = loaded.text.get();
+    const std::uint8_t* word = std::find(text, text + loaded.length, std::uint8_t(17));
+    ASSERT_NE(word, text + loaded.length);
+    // The pair is its word's last letter, leftmost in display order: the word follows it.
+    word -= 1;
+    constexpr std::int32_t kCount = 9;
+    auto draw = [&](std::int32_t layout, bool reverse, RunFit* fit) {
+        QtDrawSurface surface(200, 60, 96);
+        DisplayContext display;
+        display.options = DisplayOptions{layout, reverse};
+        FontRequest request{};
+        std::char_traits<char16_t>::copy(request.faceName, u"David CLM", 9);
+        request.height = 32;
+        request.weight = kFontWeightNormal;
+        surface.SelectObject(surface.CreateFontIndirect(request));
+        DrawCentred(surface, display, word, kCount, PaneBox{0, 0, 200, 60});
+        *fit = FitRun(surface, display, word, 0x7FFF, kCount);
+        return surface.Image().copy();
+    };
+    for (const bool reverse : {false, true}) {
+        RunFit unicodeFit{}, fit128{};
+        const QImage unicode = draw(1488, reverse, &unicodeFit);
+        ASSERT_GT(Inked(unicode), 100u);
+        EXPECT_TRUE(draw(128, reverse, &fit128) == unicode) << "reverse " << reverse;
+        EXPECT_EQ(fit128.count, unicodeFit.count);
+        EXPECT_EQ(fit128.width, unicodeFit.width);
     }
 }
 

@@ -232,3 +232,51 @@ TEST(HiddenPointsTest, RunsDropPointsAndReverse) {
         EXPECT_EQ(extra, c.extra);
     }
 }
+
+// Beside layout 128's font positions, what each stands for: the pairs whose letter shares the
+// position of another letter form (167, 169) are told apart by their code.
+TEST(ShownTextTest, Layout128PositionsWithWhatTheyStandFor) {
+    struct {
+        const char* name;
+        std::int32_t layout;
+        bool reverse;
+        bool pointsHidden;
+        std::vector<std::uint8_t> codes;
+        std::u16string shown;  // empty: no text beside the display text
+    } const cases[] = {
+        {"qamats_final_kaf_dagesh", 128, false, false, {17}, u"\u05B8\uFB3A"},
+        {"yod_dagesh_on_the_same_position", 128, false, false, {22, 76}, u"\u05B8\uFB39"},
+        {"shva_final_kaf_dagesh", 128, false, false, {19}, u"\u05B0\uFB3A"},
+        {"holam_lamed_dagesh", 128, false, false, {89}, u"\u05B9\uFB3C"},
+        {"reversed_with_brackets", 128, true, false, {40, 17, 97}, u"\u05D0\uFB3A\u05B8)"},
+        {"points_hidden", 128, false, true, {17, 21, 97}, u"\u05DA\u05D0"},
+        {"outside_the_table_left_to_the_surface",
+         128,
+         false,
+         false,
+         {124, 200},
+         std::u16string(2, u'\0')},
+        {"other_layouts_need_nothing", 224, false, false, {17}, u""},
+        {"unicode_needs_nothing", 1488, false, false, {17}, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> codes = c.codes;
+        codes.push_back(0);
+        const DisplayOptions options{c.layout, c.reverse, c.pointsHidden};
+        ConversionBuffer display;
+        ConversionBuffer shownBuffer;
+        std::int32_t extra = 0;
+        const std::int32_t n = std::int32_t(c.codes.size());
+        const char16_t* units = ToDisplayText(codes.data(), n, display, &extra, options);
+        ASSERT_NE(units, nullptr);
+        const char16_t* shown = ToShownText(codes.data(), n, shownBuffer, options);
+        if (c.shown.empty()) {
+            EXPECT_EQ(shown, nullptr);
+            continue;
+        }
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(std::size_t(n + extra), c.shown.size());
+        EXPECT_EQ(std::u16string(shown, c.shown.size()), c.shown);
+    }
+}
