@@ -70,4 +70,8 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows, const Persiste
         WriteSettingNumber(kShowPointsValue, v.ShowPoints ? 1 : 0);
     if (w.Writes(kLoadedChosenFontSize, v.ChosenFontSize != s.ChosenFontSize))
         WriteSettingNumber(kChosenFontSizeValue, static_cast<std::uint32_t>(v.ChosenFontSize));
+    if (w.Writes(kLoadedWindowPlacement, v.MainWindowPlacement != s.MainWindowPlacement) &&
+        v.MainWindowPlacement)
+        WriteSettingText(kWindowPlacementValue,
+                         WindowPlacementText(*v.MainWindowPlacement).c_str());
 }

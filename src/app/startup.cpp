@@ -59,6 +59,7 @@ bool InitInstance(AppState& app, std::int32_t showCommand) {
     app.ValuesAtStart = static_cast<const PersistedValues&>(app);
 
     if (!services.CreateMainWindow()) return false;
+    if (app.MainWindowPlacement) services.PlaceMainWindow(*app.MainWindowPlacement);
     HandleCreate(app);
     services.ShowMainWindow(showCommand);
 
@@ -85,6 +86,11 @@ void ShutDown(AppState& app) {
     app.ShutDownRan = true;
 
     for (auto& bitmap : app.IndexBitmaps) bitmap.reset();
+
+    // Where the window stands now is what the next start opens it at.
+    if (app.MainWindow && app.Services)
+        if (auto placement = app.Services->MainWindowPlacement())
+            app.MainWindowPlacement = placement;
 
     // Every exit write, the bookmarks included, lands together or not at all.
     BeginSettingsTransaction();

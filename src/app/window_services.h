@@ -9,12 +9,14 @@
 // receiving size and paint events.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The drawing header and the settings record's header both define the face-name length; the
 // pane's include of the settings record renames the second, so either order of later includes
 // works once this header has been read.
 #include "settings/pane_settings.h"
+#include "settings/window_placement.h"
 #include "textpane/draw_surface.h"
 
 // The main window's two scroll bars. None stands for a scroll bar that does not exist.
@@ -65,6 +67,12 @@ class WindowServices {
     virtual Rect ClientRect() = 0;
     // Outer rectangle of the main window in screen coordinates, frame included.
     virtual Rect WindowRect() = 0;
+    // Where the main window stands and its client size (for a maximised or minimised window, the
+    // place it goes back to); none without a window. A desktop addition, kept at exit.
+    virtual std::optional<WindowPlacement> MainWindowPlacement() { return std::nullopt; }
+    // Moves and sizes the main window, before it is shown, to where it was last closed, unless
+    // that would put it off every screen or the platform keeps the size it was asked for.
+    virtual void PlaceMainWindow(const WindowPlacement& /*placement*/) {}
     // The surface both panes and the lower frame draw on: the main window's backing image, in
     // client coordinates. Held from creation until ReleaseMainSurface; none when unavailable.
     // The surface must stay valid until then: the panes' fonts are deleted through it.

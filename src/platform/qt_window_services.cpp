@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTimer>
 #include <QUrl>
 
@@ -95,6 +97,31 @@ Rect QtWindowServices::ClientRect() {
 Rect QtWindowServices::WindowRect() {
     if (!window_) return Rect{0, 0, 0, 0};
     return ToRect(window_->frameGeometry());
+}
+
+std::optional<WindowPlacement> QtWindowServices::MainWindowPlacement() {
+    if (!window_) return std::nullopt;
+    // A maximised, full-screen or minimised window is kept at the place it goes back to; the
+    // frame's corner lies as far from the client area's as it does now.
+    const bool normal = !(window_->windowState() &
+                          (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+    const QRect client = normal ? window_->geometry() : window_->normalGeometry();
+    const QPoint frameOffset = window_->geometry().topLeft() - window_->pos();
+    const QPoint corner = client.topLeft() - frameOffset;
+    return WindowPlacement{corner.x(), corner.y(), client.width(), client.height()};
+}
+
+void QtWindowServices::PlaceMainWindow(const WindowPlacement& placement) {
+    if (!window_ || options_.keepClientSize) return;
+    std::vector<ScreenArea> screens;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        screens.push_back(
+            {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    if (!ShowsOnAScreen(placement, screens)) return;
+    window_->move(placement.left, placement.top);
+    window_->resize(placement.width, placement.height);
 }
 
 DrawSurface* QtWindowServices::GetMainSurface() {

@@ -26,6 +26,8 @@ struct QtWindowServicesOptions {
     // Hands an address to the browser; none: the desktop's URL opener. The driver and the tests
     // put a recorder here, so that no browser comes up.
     std::function<bool(const QUrl&)> openUrl = {};
+    // The window keeps clientSize whatever placement was stored (the driver's --size).
+    bool keepClientSize = false;
 };
 
 class QtWindowServices : public WindowServices {
@@ -48,6 +50,8 @@ class QtWindowServices : public WindowServices {
     void DestroyMainWindow() override;
     Rect ClientRect() override;
     Rect WindowRect() override;
+    std::optional<WindowPlacement> MainWindowPlacement() override;
+    void PlaceMainWindow(const WindowPlacement& placement) override;
     DrawSurface* GetMainSurface() override;
     void ReleaseMainSurface() override;
     void InvalidateRect(const Rect* rect) override;

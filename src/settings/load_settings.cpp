@@ -94,5 +94,11 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     const std::int32_t chosenSize = readNumber(kChosenFontSizeValue, pane.fontSize);
     if (!finish(kLoadedChosenFontSize)) return kLoadSettingsOutOfMemory;
     values.ChosenFontSize = chosenSize;
+
+    // A text that is not a placement is left unused; the exit writes the window's own.
+    Owned<char16_t> placement = ReadSettingText(kWindowPlacementValue, &status);
+    if (!finish(kLoadedWindowPlacement)) return kLoadSettingsOutOfMemory;
+    values.MainWindowPlacement =
+        placement ? ParseWindowPlacement(placement.get()) : std::optional<WindowPlacement>();
     return 0;
 }

@@ -3,9 +3,11 @@
 // that holds them in memory once LoadSettings has read them.
 
 #include <cstdint>
+#include <optional>
 
 #include "settings/flags.h"
 #include "settings/pane_settings.h"
+#include "settings/window_placement.h"
 
 // Value names under SettingsKey.
 inline constexpr char16_t kFontNameValue[] = u"FontName";
@@ -56,8 +58,9 @@ enum LoadedValue : std::uint32_t {
     kLoadedBookmarks = 1u << 10,
     kLoadedShowPoints = 1u << 11,
     kLoadedChosenFontSize = 1u << 12,
+    kLoadedWindowPlacement = 1u << 13,
 };
-inline constexpr std::uint32_t kLoadedEverything = (1u << 13) - 1;
+inline constexpr std::uint32_t kLoadedEverything = (1u << 14) - 1;
 
 struct PersistedValues {
     ::PaneSettings PaneSettings{};
@@ -69,7 +72,9 @@ struct PersistedValues {
     std::uint16_t BottomSectionLastPosition = 0;         // lower pane's top row at start-up
     bool ShowPoints = true;                              // vowel points drawn in the panes
     std::int32_t ChosenFontSize = 0;                     // the font chooser's size: Ctrl+0
-    std::uint32_t LoadedValues = 0;                      // LoadedValue bits
+    // Where the main window was when the reader last closed; none: never, or not usable.
+    std::optional<WindowPlacement> MainWindowPlacement;
+    std::uint32_t LoadedValues = 0;  // LoadedValue bits
     // LoadedValue bits of the values the store could not give (locked, damaged): they hold their
     // defaults, and the exit writes them only when the run changed them.
     std::uint32_t UnreadableValues = 0;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "settings/settings_io.h"
+#include "settings/window_placement.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct KnownName {
     KnownValue value;
 };
 
-const std::array<KnownName, 12> kKnownNames{{
+const std::array<KnownName, 13> kKnownNames{{
     {SettingsKey, kFontNameValue, {StoredKind::kText, nullptr, "a face name (text)"}},
     {SettingsKey, kSearchStringValue, {StoredKind::kBytes, nullptr, "8-bit codes (bytes)"}},
     {SettingsKey, kFontSizeValue, {StoredKind::kNumber, AnyFontSize, "a number from 0 to 200"}},
@@ -58,6 +59,11 @@ const std::array<KnownName, 12> kKnownNames{{
     {SettingsKey,
      kChosenFontSizeValue,
      {StoredKind::kNumber, AnyFontSize, "a number from 0 to 200"}},
+    {SettingsKey,
+     kWindowPlacementValue,
+     {StoredKind::kText, nullptr,
+      "\"left,top,width,height\" in pixels: corners from -32768 to 32767, sides from 1 to 32767",
+      IsWindowPlacementText}},
     {SettingsKey, kBookmarksValue, {StoredKind::kBytes, nullptr, "the bookmark list (bytes)"}},
     {MakerKey, kSurroundingGutterValue, {StoredKind::kNumber, AnyGutter, "a number from 0 to 64"}},
 }};

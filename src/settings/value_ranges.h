@@ -38,6 +38,8 @@ struct KnownValue {
     // For numbers: nothing when any 32-bit number is allowed; else whether n is allowed.
     bool (*allows)(std::int64_t n);
     const char* allowed;  // what is allowed, in words, for messages
+    // For text: nothing when any text is allowed; else whether the text is allowed.
+    bool (*allowsText)(std::u16string_view text) = nullptr;
 };
 
 // The value name under a key path (both compared ignoring letter case) that the reader reads, or

@@ -36,6 +36,7 @@ class FakeWindowServices : public WindowServices {
     std::int32_t scrollBarWidth = 13;
     // What a dialog does and returns; none: every dialog returns kDialogNone at once.
     std::function<std::int32_t(std::int32_t id, std::int32_t param, PaneSettings* settings)> dialog;
+    std::optional<WindowPlacement> placement;  // what MainWindowPlacement answers
 
     // What happened.
     TestSurface surface;
@@ -47,6 +48,7 @@ class FakeWindowServices : public WindowServices {
     std::vector<DialogRun> dialogs;
     std::vector<std::int32_t> quits;
     std::vector<std::u16string> addresses;
+    std::optional<WindowPlacement> placedAt;  // the last PlaceMainWindow
 
     std::size_t Count(const std::string& name) const {
         std::size_t n = 0;
@@ -66,6 +68,11 @@ class FakeWindowServices : public WindowServices {
     void DestroyMainWindow() override { log.push_back("DestroyMainWindow"); }
     Rect ClientRect() override { return client; }
     Rect WindowRect() override { return outer; }
+    std::optional<WindowPlacement> MainWindowPlacement() override { return placement; }
+    void PlaceMainWindow(const WindowPlacement& p) override {
+        log.push_back("PlaceMainWindow");
+        placedAt = p;
+    }
     DrawSurface* GetMainSurface() override {
         log.push_back("GetMainSurface");
         return &surface;

@@ -27,9 +27,11 @@ class DriverTest : public ::testing::Test {
     }
 
     // Runs the driver on the store; returns its state lines, with the exit code under "exit".
-    std::map<std::string, std::string> Drive(QStringList steps, const QString& png = {}) {
-        QStringList arguments{QStringLiteral("--store"), store, QStringLiteral("--size"),
-                              QStringLiteral("480x640")};
+    // Without a size the window opens where the store says it was closed, as the reader's does.
+    std::map<std::string, std::string> Drive(QStringList steps, const QString& png = {},
+                                             bool sized = true) {
+        QStringList arguments{QStringLiteral("--store"), store};
+        if (sized) arguments << QStringLiteral("--size") << QStringLiteral("480x640");
         if (!png.isEmpty()) arguments << QStringLiteral("--png") << png;
         arguments << steps;
         const Finished run = RunToEnd(QStringLiteral(DRIVER_PATH), arguments,
@@ -191,6 +193,27 @@ TEST_F(DriverTest, CtrlPlusTwiceZoomsBothPanesTheSizeIsKeptAndCtrl0GoesBack) {
     EXPECT_EQ(back["FontSize"], "20, chosen 20");
     EXPECT_EQ(back["TopScrollBar"], plain["TopScrollBar"]);
     EXPECT_EQ(StoredNumber(store, "FontSize"), 20);
+}
+
+TEST_F(DriverTest, TheWindowOpensWhereAndAsLargeAsItWasClosedUnlessThatIsOffTheScreen) {
+    auto first = Drive({QStringLiteral("resize:600x500")}, {}, false);
+    EXPECT_EQ(first["Window"], "600x500");
+    EXPECT_EQ(StoredValue(store, "WindowPlacement"), "text\t" + first["Window at"] + ",600,500");
+    auto again = Drive({}, {}, false);
+    EXPECT_EQ(again["Window"], "600x500");
+    EXPECT_EQ(again["Window at"], first["Window at"]);
+    // The driver's size wins over the stored one.
+    EXPECT_EQ(Drive({})["Window"], "480x640");
+
+    ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"120,30,500,400"));
+    auto moved = Drive({}, {}, false);
+    EXPECT_EQ(moved["Window"], "500x400");
+    EXPECT_EQ(moved["Window at"], "120,30");
+    // Off every screen: the first run's size, and the exit keeps where the window stood instead.
+    ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"9000,30,500,400"));
+    auto off = Drive({}, {}, false);
+    EXPECT_EQ(off["Window"], "480x640");
+    EXPECT_EQ(StoredValue(store, "WindowPlacement"), "text\t" + off["Window at"] + ",480,640");
 }
 
 TEST_F(DriverTest, AnArticleOutsideTheBookInTheStoreStartsAtTheFirst) {
@@ -357,8 +380,8 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     ASSERT_GT(source.size(), 3u);
     const std::string paragraph = Stored(source[2]);  // after the title and the centred line
     // From the right end of the first paragraph's first line to x = 20 on its second.
-    auto dragged = Drive({QStringLiteral("drag:463,86,20,99"), QStringLiteral("copy")},
-                         Path("selection.png"));
+    auto dragged =
+        Drive({QStringLiteral("drag:463,86,20,99"), QStringLiteral("copy")}, Path("selection.png"));
     EXPECT_EQ(dragged["exit"], "0");
     EXPECT_EQ(dragged["ActivePane"], "top");
     const std::string copied = dragged["Clipboard"];

@@ -153,6 +153,8 @@ TEST_F(SettingsToolTest, ValuesTheReaderCannotUseAreRefusedWithWhatIsAllowed) {
         {{"set", "program", "Flags", "bytes", "40"}, "of type number"},
         {{"set", "program", "FontName", "number", "1"}, "of type text"},
         {{"set", "program", "SearchString", "text", "abc"}, "of type bytes"},
+        {{"set", "program", "WindowPlacement", "text", "10,20,0,640"}, "left,top,width,height"},
+        {{"set", "program", "WindowPlacement", "number", "1"}, "of type text"},
     };
     for (const Case& c : refused) {
         const ToolRun run = Run(c.args);
@@ -171,6 +173,7 @@ TEST_F(SettingsToolTest, ValuesTheReaderCannotUseAreRefusedWithWhatIsAllowed) {
         {"set", "maker", "SurroundingGutter", "number", "64"},
         {"set", "program", "Flags", "number", "0xFFFFFFFF"},
         {"set", "program", "SomethingElse", "text", "anything"},
+        {"set", "program", "WindowPlacement", "text", "-10,20,480,640"},
         {"set", "other", "FontSize", "number", "5000"},
     };
     for (const auto& args : accepted) EXPECT_EQ(Run(args).exitCode, 0) << args[2];

@@ -70,7 +70,10 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
                                   kCmdBottomTwoThirds, kCmdBottomThreeQuarters, kCmdBottomNone})
         if (strip && strip->IsChecked(command)) out << " " << command;
     out << "\n";
-    if (window) out << "Window: " << window->width() << "x" << window->height() << "\n";
+    if (window) {
+        out << "Window: " << window->width() << "x" << window->height() << "\n";
+        out << "Window at: " << window->pos().x() << "," << window->pos().y() << "\n";
+    }
 
     out << "Bookmarks:";
     for (std::uint16_t i = 0; app.BookmarkList && i < app.BookmarkCount; ++i)

@@ -7,6 +7,9 @@
 //
 //   pelmora-driver --store FILE [--size WxH] [--png FILE] [--script FILE] [STEP...]
 //
+// Without --size the window opens where and as large as the store says it was last closed, as
+// the reader's does (480 x 640 on a first run); with it, at that size whatever the store holds.
+//
 // The steps are described in driver_script.h. Exit code: the reader's, 2 for a usage error,
 // 3 when a step cannot be played or the picture cannot be written.
 
@@ -37,6 +40,7 @@ struct DriverOptions {
     std::string png;
     std::int32_t width = 480;
     std::int32_t height = 640;
+    bool sizeGiven = false;  // --size: the window keeps it, whatever placement is stored
     std::vector<DriverStep> steps;
 };
 
@@ -60,6 +64,7 @@ std::string ReadArguments(int argc, char** argv, DriverOptions* options) {
         } else if (arg == "--size" && hasValue) {
             if (!ParseSize(argv[++i], &options->width, &options->height))
                 return "cannot read the size \"" + std::string(argv[i]) + "\"";
+            options->sizeGiven = true;
         } else if (arg == "--script" && hasValue) {
             std::ifstream in(argv[++i]);
             if (!in) return "cannot open the script " + std::string(argv[i]);
@@ -92,10 +97,13 @@ int main(int argc, char** argv) {
     SetCurrentSettingsStore(OpenSqliteSettingsStore(options.store));
     // Addresses for the browser are printed instead: no browser comes up.
     ReaderSession session(QtWindowServicesOptions{
-        .clientSize = {options.width, options.height}, .openUrl = [](const QUrl& url) {
-            std::cout << "browser: " << url.toString().toStdString() << "\n";
-            return true;
-        }});
+        .clientSize = {options.width, options.height},
+        .openUrl =
+            [](const QUrl& url) {
+                std::cout << "browser: " << url.toString().toStdString() << "\n";
+                return true;
+            },
+        .keepClientSize = options.sizeGiven});
     // After the session, which installs the Qt boxes: a modal box would wait for ever offscreen.
     DriverMessageBox boxes(std::cout);
 

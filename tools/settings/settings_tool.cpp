@@ -60,6 +60,9 @@ Values the reader also writes at exit include:
   program ShowPoints            1: vowel points shown (default), 0: hidden (File > Points)
   program ChosenFontSize        the size chosen in Choose Font, 0 to 200; FontSize is the size
                                 in use, which Ctrl+Plus and Ctrl+Minus step and Ctrl+0 resets
+  program WindowPlacement       text "left,top,width,height": where the main window opens (its
+                                frame's corner) and its inner size; not used when it would lie
+                                off every screen
 
 Example:
   pelmora-settings set maker SurroundingGutter number 4
@@ -246,6 +249,14 @@ std::optional<std::string> Unusable(const std::u16string& keyPath, const std::u1
     if (value.first != wanted) {
         return refused + "is of type " + TypeName(wanted) + " (" + known->allowed + "), not " +
                TypeName(value.first);
+    }
+    if (wanted == ValueType::kText && known->allowsText != nullptr) {
+        std::u16string text;
+        const std::vector<std::uint8_t>& d = value.second;
+        for (std::size_t i = 0; i + 1 < d.size() && (d[i] | d[i + 1]) != 0; i += 2)
+            text += static_cast<char16_t>(d[i] | (d[i + 1] << 8));
+        if (known->allowsText(text)) return std::nullopt;
+        return refused + "must be " + known->allowed;
     }
     if (wanted != ValueType::kNumber || known->allows == nullptr) return std::nullopt;
     const std::vector<std::uint8_t>& d = value.second;

@@ -1,0 +1,79 @@
+// The stored window placement: its text both ways, and when it would put the window where nobody
+// could see or move it.
+
+#include "settings/window_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(WindowPlacementText, ReadsFourNumbersWithinTheirRangesAndNothingElse) {
+    struct Case {
+        const char16_t* text;
+        std::optional<WindowPlacement> expected;
+    };
+    const Case cases[] = {
+        {u"100,50,480,640", WindowPlacement{100, 50, 480, 640}},
+        {u"-1920,-8,800,600", WindowPlacement{-1920, -8, 800, 600}},
+        {u"-32768,32767,1,32767", WindowPlacement{-32768, 32767, 1, 32767}},
+        {u"0,0,0,640", std::nullopt},  // a side of 0
+        {u"0,0,480,-640", std::nullopt},
+        {u"-32769,0,480,640", std::nullopt},
+        {u"0,0,32768,640", std::nullopt},
+        {u"0,0,480", std::nullopt},
+        {u"0,0,480,640,7", std::nullopt},
+        {u"0,0,480,640,", std::nullopt},
+        {u"0, 0,480,640", std::nullopt},
+        {u"0,,480,640", std::nullopt},
+        {u"0,-,480,640", std::nullopt},
+        {u"0,0,480x,640", std::nullopt},
+        {u"0,0,0000480,640", std::nullopt},  // more digits than any coordinate has
+        {u"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::u16string text = c.text;
+        EXPECT_EQ(ParseWindowPlacement(text), c.expected) << std::string(text.begin(), text.end());
+        EXPECT_EQ(IsWindowPlacementText(text), c.expected.has_value());
+        if (c.expected) {
+            EXPECT_EQ(WindowPlacementText(*c.expected), text);
+        }
+    }
+}
+
+TEST(WindowPlacementScreens, AWindowOffEveryScreenOrOutOfReachIsNotPlaced) {
+    // Two screens side by side, the left one with a 30-pixel panel at its top, the right one
+    // shorter and standing lower.
+    const std::vector<ScreenArea> two{{0, 30, 1920, 1080}, {1920, 200, 3200, 1000}};
+    struct Case {
+        WindowPlacement placement;
+        bool shows;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{100, 50, 480, 640}, true, "inside the first"},
+        {{2000, 300, 480, 640}, true, "inside the second"},
+        {{1700, 100, 480, 640}, true, "across both, mostly on the first"},
+        {{1900, 300, 480, 640}, true, "across both, its top edge on the second"},
+        {{1872, 100, 480, 640}, true, "48 pixels on the first"},
+        {{1873, 100, 480, 640}, false, "47 pixels on the first, its top above the second"},
+        {{3153, 300, 480, 640}, false, "47 pixels on the second"},
+        {{3152, 300, 480, 640}, true, "48 pixels on the second"},
+        {{-432, 100, 480, 640}, true, "48 pixels at the left edge"},
+        {{-433, 100, 480, 640}, false, "47 pixels at the left edge"},
+        {{100, 1032, 480, 640}, true, "48 rows above the bottom"},
+        {{100, 1033, 480, 640}, false, "47 rows above the bottom"},
+        {{100, 20, 480, 640}, false, "its top edge under the panel"},
+        {{100, 30, 480, 640}, true, "its top edge right under the panel"},
+        {{2000, 150, 480, 640}, false, "its top edge above the second screen"},
+        {{5000, 5000, 480, 640}, false, "far off"},
+        {{32767, 32767, 32767, 32767}, false, "at the far ends of the ranges"},
+        {{3190, 990, 10, 10}, true, "a small window wholly on the second"},
+        {{3191, 990, 10, 10}, false, "a small window partly off"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShowsOnAScreen(c.placement, two), c.shows) << c.why;
+    EXPECT_FALSE(ShowsOnAScreen({100, 50, 480, 640}, {})) << "no screen at all";
+}
+
+}  // namespace
