@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "textpane/char_tables.h"
+#include "textpane/display_text.h"
 
 namespace {
 
@@ -10,25 +11,6 @@ constexpr char16_t kSpace = u' ';
 constexpr int kLetters = 27;
 constexpr std::uint8_t kFirstLetterCode = 97;
 constexpr char16_t kAlef = 0x05D0;
-
-char16_t Mirrored(char16_t unit) {
-    switch (unit) {
-        case u'(':
-            return u')';
-        case u')':
-            return u'(';
-        case u'[':
-            return u']';
-        case u']':
-            return u'[';
-        case u'{':
-            return u'}';
-        case u'}':
-            return u'{';
-        default:
-            return unit;
-    }
-}
 
 bool InLetters(char16_t unit, std::int32_t base) {
     return unit >= base && unit < base + kLetters;
@@ -100,6 +82,6 @@ char16_t LayoutUnitFromBox(char16_t unit, std::int32_t layout) {
 
 std::u16string ReadingToDisplayOrder(const std::u16string& text) {
     std::u16string out(text.rbegin(), text.rend());
-    for (char16_t& unit : out) unit = Mirrored(unit);
+    for (char16_t& unit : out) unit = MirroredBracket(unit);
     return out;
 }

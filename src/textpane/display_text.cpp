@@ -94,8 +94,7 @@ Owned<char16_t> ToDisplayText(const std::uint8_t* codes, std::int32_t n, std::in
     return out;
 }
 
-namespace {
-char16_t Mirrored(char16_t unit) {
+char16_t MirroredBracket(char16_t unit) {
     switch (unit) {
         case u'(':
             return u')';
@@ -113,13 +112,12 @@ char16_t Mirrored(char16_t unit) {
             return unit;
     }
 }
-}  // namespace
 
 int ReverseDisplayText(char16_t* text, std::int32_t count) {
     if (count <= 0) return 0;
     Owned<char16_t> work = TryAllocateArray<char16_t>(std::size_t(count));
     if (!work) return 1;
-    for (std::int32_t i = 0; i < count; ++i) work[i] = Mirrored(text[count - 1 - i]);
+    for (std::int32_t i = 0; i < count; ++i) work[i] = MirroredBracket(text[count - 1 - i]);
     for (std::int32_t i = 0; i < count; ++i) text[i] = work[i];
     return 0;
 }

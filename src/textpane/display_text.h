@@ -40,6 +40,10 @@ char16_t* ToShownText(const std::uint8_t* codes, std::int32_t n, ConversionBuffe
 Owned<char16_t> ToDisplayText(const std::uint8_t* codes, std::int32_t n, std::int32_t* extra,
                               const DisplayOptions& options);
 
-// Reverses count units in place, turning each bracket into its mirror: ( ), [ ], { }. Returns 0,
-// or 1 with the text unchanged when no working memory is available.
+// The unit shown for a bracket in reversed text: ( ), [ ] and { } turn into each other; every
+// other unit is its own mirror.
+char16_t MirroredBracket(char16_t unit);
+
+// Reverses count units in place, turning each bracket into its mirror (MirroredBracket). Returns
+// 0, or 1 with the text unchanged when no working memory is available.
 int ReverseDisplayText(char16_t* text, std::int32_t count);
