@@ -1,10 +1,9 @@
 #include "core/unpointed.h"
 
+#include "core/hebrew_letters.h"
+
 namespace {
 
-constexpr char16_t kFirstMark = 0x0591;
-constexpr char16_t kLastMark = 0x05C7;
-constexpr char16_t kMaqaf = 0x05BE;
 constexpr char16_t kFirstForm = 0xFB1D;
 
 // The bare letter of each pointed letter form from U+FB1D on (its canonical decomposition's first
@@ -22,7 +21,7 @@ constexpr char16_t kBareLetter[] = {
 constexpr char16_t kLastForm = kFirstForm + sizeof kBareLetter / sizeof kBareLetter[0] - 1;
 
 bool IsMark(char16_t unit) {
-    return unit >= kFirstMark && unit <= kLastMark && unit != kMaqaf;
+    return unit >= kFirstHebrewMark && unit <= kLastHebrewMark && unit != kMaqaf;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTextOption>
 #include <optional>
 
+#include "core/hebrew_letters.h"
 #include "fontchooser/dialog_geometry.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
@@ -17,8 +18,6 @@ namespace {
 
 constexpr std::array<std::int32_t, 3> kButtonIds{kButtonStarsId, kButton224Id, kButton5D0Id};
 constexpr std::array<const char*, 3> kButtonTexts{"***", "224", "5D0"};
-
-constexpr char16_t kAlef = 0x05D0;
 
 QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

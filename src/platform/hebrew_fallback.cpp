@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/hebrew_letters.h"
 #include "textpane/char_tables.h"
 
 namespace {
@@ -9,7 +10,6 @@ namespace {
 constexpr int kFirstPosition = 128;
 constexpr int kPositions = 128;
 constexpr int kHebrewLetters = 27;
-constexpr char16_t kAlef = 0x05D0;
 
 using PositionTable = std::array<char16_t, kPositions>;
 

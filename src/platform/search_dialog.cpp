@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "core/hebrew_letters.h"
 #include "core/message_box.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
@@ -33,8 +34,6 @@ constexpr int kLabelHeight = 8;
 constexpr int kBoxTop = 21;
 constexpr int kBoxWidth = 112;
 constexpr int kBoxHeight = 43;
-
-constexpr char16_t kAlef = 0x05D0;
 
 QString ToQString(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/hebrew_letters.h"
 #include "textpane/char_tables.h"
 #include "textpane/display_text.h"
 
@@ -10,7 +11,6 @@ namespace {
 constexpr char16_t kSpace = u' ';
 constexpr int kLetters = 27;
 constexpr std::uint8_t kFirstLetterCode = 97;
-constexpr char16_t kAlef = 0x05D0;
 
 bool InLetters(char16_t unit, std::int32_t base) {
     return unit >= base && unit < base + kLetters;

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/hebrew_letters.h"
 #include "core/utf8.h"
 #include "textpane/char_tables.h"
 
 namespace {
-
-constexpr char32_t kDagesh = 0x05BC;
-constexpr char32_t kShinDot = 0x05C1;
-constexpr char32_t kSinDot = 0x05C2;
-constexpr char32_t kHolam = 0x05B9;
-constexpr char32_t kShin = 0x05E9;
-constexpr char32_t kVav = 0x05D5;
 
 // A letter or other character with the marks it carries.
 struct Cluster {
@@ -32,7 +26,7 @@ void AddDecomposed(char32_t c, Cluster& cluster) {
         cluster.base = kVav;
         cluster.marks += kHolam;
     } else if (c >= 0xFB30 && c <= 0xFB4A) {
-        cluster.base = 0x05D0 + (c - 0xFB30);
+        cluster.base = kAlef + (c - 0xFB30);
         cluster.marks += kDagesh;
     } else if (c >= 0x05B0 && c <= 0x05C2) {
         cluster.marks += c;

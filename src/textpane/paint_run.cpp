@@ -2,6 +2,7 @@
 // text; and the fills the pane and the dialogs share.
 #include <utility>
 
+#include "core/hebrew_letters.h"
 #include "textpane/char_tables.h"
 #include "textpane/paint.h"
 #include "textpane/pane.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr char16_t kHolam = 0x05B9;
 constexpr char16_t kHolam128 = 201;
 constexpr int kHolamCode = 31;
 constexpr std::int32_t kHolamBoxWidth = 3;

@@ -12,13 +12,11 @@
 #include <map>
 #include <string>
 
+#include "core/hebrew_letters.h"
 #include "textpane/char_tables.h"
 
 namespace {
 
-constexpr char32_t kFirstHebrewLetter = 0x05D0;
-constexpr char32_t kLastHebrewLetter = 0x05EA;
-constexpr char32_t kHolam = 0x05B9;
 constexpr char32_t kHolamHaserForVav = 0x05BA;
 constexpr char32_t kQamats = 0x05B8;
 constexpr char32_t kQamatsQatan = 0x05C7;
@@ -29,7 +27,7 @@ struct Substitute {
     std::uint8_t code;
 };
 constexpr Substitute kPunctuationSubstitutes[] = {
-    {0x05BE, '-'},   // maqaf
+    {kMaqaf, '-'},   // maqaf
     {0x05C3, ':'},   // sof pasuq
     {0x05F3, '\''},  // geresh
     {0x05F4, '"'},   // gershayim
@@ -73,7 +71,7 @@ bool IsMark(char32_t c) {
 }
 
 bool IsHebrewLetter(char32_t c) {
-    return c >= kFirstHebrewLetter && c <= kLastHebrewLetter;
+    return c >= kAlef && c <= kTav;
 }
 
 std::string CharacterName(char32_t c) {
@@ -193,7 +191,7 @@ struct ClusterEncoder {
         for (char32_t mark : marks) {
             std::uint8_t point = 0;
             if (LookUpPoint(mark, point)) continue;
-            const bool letterMark = mark == 0x05BC || mark == 0x05C1 || mark == 0x05C2;
+            const bool letterMark = mark == kDagesh || mark == kShinDot || mark == kSinDot;
             Fail(mark, letterMark ? "no code combines it with " + DescribeCodePoint(base)
                                   : WhyUnencodable(mark));
             return false;
