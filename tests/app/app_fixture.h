@@ -74,3 +74,20 @@ class AppTest : public ::testing::Test {
     FakeWindowServices window;
     AppState app;
 };
+
+// The program started and painted once, with both panes holding more than 40 rows to page over.
+class PagingTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        StoreFaceName();
+        Start();
+        HandlePaint(app);
+        top = app.TopPane.get();
+        bottom = app.BottomPane.get();
+        ASSERT_GE(top->maxTopRow, 40);
+        ASSERT_GE(bottom->maxTopRow, 40);
+    }
+    TextPane* top = nullptr;
+    TextPane* bottom = nullptr;
+};

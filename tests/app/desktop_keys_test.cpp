@@ -5,25 +5,7 @@
 #include "app/input.h"
 #include "app_fixture.h"
 
-namespace {
-
-class DesktopKeysTest : public AppTest {
-  protected:
-    void SetUp() override {
-        AppTest::SetUp();
-        StoreFaceName();
-        Start();
-        HandlePaint(app);
-        top = app.TopPane.get();
-        bottom = app.BottomPane.get();
-        ASSERT_GE(top->maxTopRow, 40);
-        ASSERT_GE(bottom->maxTopRow, 40);
-    }
-    TextPane* top = nullptr;
-    TextPane* bottom = nullptr;
-};
-
-}  // namespace
+using DesktopKeysTest = PagingTest;
 
 TEST_F(DesktopKeysTest, HomeAndEndTakeTheKeyPaneToItsFirstAndLastPage) {
     top->topRow = 17;

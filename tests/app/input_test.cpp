@@ -14,17 +14,11 @@ namespace {
 
 constexpr std::int32_t kDrawnRows = 15;
 
-class InputTest : public AppTest {
+class InputTest : public PagingTest {
   protected:
     void SetUp() override {
-        AppTest::SetUp();
-        StoreFaceName();
-        Start();
-        HandlePaint(app);
-        top = app.TopPane.get();
-        bottom = app.BottomPane.get();
-        ASSERT_GE(top->maxTopRow, 40);
-        ASSERT_GE(bottom->maxTopRow, 40);
+        PagingTest::SetUp();
+        if (HasFatalFailure()) return;
         // A known page size; the handlers read it from the last paint.
         top->drawnRows = kDrawnRows;
         bottom->drawnRows = kDrawnRows;
@@ -44,8 +38,6 @@ class InputTest : public AppTest {
             if (call.brushColour == 0x00FFFFEEu) return true;
         return false;
     }
-    TextPane* top = nullptr;
-    TextPane* bottom = nullptr;
 };
 
 }  // namespace
