@@ -17,4 +17,5 @@ void SyncDisplayOptions(AppState& app) {
     app.Display.options.layout = app.PaneSettings.FontAsciiBase;
     app.Display.options.reverse = IsReversed(app.Flags);
     app.Display.options.pointsHidden = !app.ShowPoints;
+    app.Display.colours = PaletteFor(app.Night != 0);
 }

@@ -83,7 +83,7 @@ struct AppState : PersistedValues {
 
     // The main window's surface, held from creation to destruction; both panes draw on it.
     DrawSurface* Surface = nullptr;
-    // Conversion buffer and display options (layout, Reverse) shared by the panes.
+    // Conversion buffer, display options (layout, Reverse) and colours shared by the panes.
     DisplayContext Display;
     // Where chunks come from; none: the program's own resources.
     const ResourceTable* Resources = nullptr;
@@ -102,5 +102,5 @@ TextPane* KeyPane(AppState& app);
 Owned<std::uint8_t> LoadAppChunk(const AppState& app, int n, std::size_t* length);
 
 // Makes the shared display options follow the character layout, the Reverse bit of Flags and
-// ShowPoints.
+// ShowPoints, and the shared colours follow Night.
 void SyncDisplayOptions(AppState& app);

@@ -54,6 +54,9 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdPoints:
             TogglePoints(app);
             return true;
+        case kCmdNight:
+            ToggleNight(app);
+            return true;
         case kCmdExit:
             DestroyMainWindow(app);
             return true;
@@ -102,6 +105,14 @@ void TogglePoints(AppState& app) {
     app.ShowPoints = SetMenuCheck(app, false, kCmdPoints, false) != 0;
     SyncDisplayOptions(app);
     // Points have no advance, so the lines stay as they are; only their drawing changes.
+    RepaintPanes(app, kRepaintWindow);
+}
+
+void ToggleNight(AppState& app) {
+    app.Night = SetMenuCheck(app, false, kCmdNight, false);
+    SyncDisplayOptions(app);
+    app.Services->UseColours(app.Display.colours);
+    // Only colours change: the lines stay, everything is drawn again on the new paper.
     RepaintPanes(app, kRepaintWindow);
 }
 

@@ -18,6 +18,9 @@ void ToggleReverse(AppState& app);
 // Inverts ShowPoints (and the mark of the Points item) and repaints both panes.
 void TogglePoints(AppState& app);
 
+// Inverts Night (and the mark of the Night item) and repaints both panes in the new colours.
+void ToggleNight(AppState& app);
+
 // Gives the lower area the fraction code (command - 400); nothing when it is already in force.
 void SetBottomFraction(AppState& app, std::int32_t code);
 

@@ -17,6 +17,7 @@ constexpr std::array kDesktopKeys{
     DesktopKey{'D', kModControl, DesktopAction::Command, kCmdBookmark},
     DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
     DesktopKey{'V', kModControl | kModShift, DesktopAction::Command, kCmdPoints},
+    DesktopKey{'N', kModControl | kModShift, DesktopAction::Command, kCmdNight},
     DesktopKey{kVkF1, 0, DesktopAction::Help, 0},
     DesktopKey{kVkPlus, kModControl, DesktopAction::ZoomIn, 0},
     DesktopKey{kVkPlus, kModControl | kModShift, DesktopAction::ZoomIn, 0},

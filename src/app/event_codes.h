@@ -15,6 +15,7 @@ inline constexpr std::uint32_t kCmdChooseArticle = 119;  // also sent by a secon
 inline constexpr std::uint32_t kCmdReverse = 122;
 inline constexpr std::uint32_t kCmdBookmark = 123;
 inline constexpr std::uint32_t kCmdPoints = 140;  // vowel points shown or hidden
+inline constexpr std::uint32_t kCmdNight = 141;   // night colours on or off
 inline constexpr std::uint32_t kCmdCheckForUpdates = 129;
 inline constexpr std::uint32_t kCmdAbout = 40004;
 inline constexpr std::uint32_t kCmdExit = 40005;

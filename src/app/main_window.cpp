@@ -14,8 +14,6 @@
 namespace {
 
 constexpr std::uint16_t kPaneLineCapacity = 100;
-constexpr Colour kBottomFill = 0x00FFFFEE;
-constexpr Colour kSeparatorRed = 0x000000FF;
 
 std::int32_t ScrollBarWidth(AppState& app) {
     return app.Services ? app.Services->VerticalScrollBarWidth() : 0;
@@ -96,6 +94,8 @@ void HandleCreate(AppState& app) {
 
     SetMenuCheck(app, true, kCmdReverse, IsReversed(app.Flags));
     SetMenuCheck(app, true, kCmdPoints, app.ShowPoints);
+    SetMenuCheck(app, true, kCmdNight, app.Night != 0);
+    if (app.Night) services.UseColours(app.Display.colours);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
 }
 
@@ -199,15 +199,17 @@ void PaintBottomFrame(AppState& app, DrawSurface* dc) {
     const std::int32_t g = app.SurroundingGutter;
     const std::int32_t s = ScrollBarWidth(app);
 
-    const PenHandle fillPen = dc->CreatePen(kBottomFill);
-    const BrushHandle fillBrush = dc->CreateSolidBrush(kBottomFill);
+    // By day a pale cyan fill under a red line.
+    const Palette& colours = app.Display.colours;
+    const PenHandle fillPen = dc->CreatePen(colours.lowerFill);
+    const BrushHandle fillBrush = dc->CreateSolidBrush(colours.lowerFill);
     const PenHandle oldPen = dc->SelectObject(fillPen);
     const BrushHandle oldBrush = dc->SelectObject(fillBrush);
     dc->Rectangle(region.left - g, region.top - 2, region.right + g, region.bottom + 2 * g);
 
     dc->SelectObject(oldPen);
     dc->DeleteObject(fillPen);
-    const PenHandle redPen = dc->CreatePen(kSeparatorRed);
+    const PenHandle redPen = dc->CreatePen(colours.separator);
     dc->SelectObject(redPen);
     // One pixel high, across the scroll bar's column too.
     dc->Rectangle(region.left - g, region.top - 3, region.right + g + s, region.top - 2);

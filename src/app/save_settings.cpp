@@ -74,4 +74,6 @@ void SaveSettings(const PersistedValues& v, const PaneRows& rows, const Persiste
         v.MainWindowPlacement)
         WriteSettingText(kWindowPlacementValue,
                          WindowPlacementText(*v.MainWindowPlacement).c_str());
+    if (w.Writes(kLoadedNight, v.Night != s.Night))
+        WriteSettingNumber(kNightValue, static_cast<std::uint32_t>(v.Night));
 }

@@ -18,6 +18,7 @@
 #include "settings/pane_settings.h"
 #include "settings/window_placement.h"
 #include "textpane/draw_surface.h"
+#include "textpane/palette.h"
 
 // The main window's two scroll bars. None stands for a scroll bar that does not exist.
 enum class ScrollBarId : std::int32_t { None = 0, Top = 1, Bottom = 2 };
@@ -97,6 +98,10 @@ class WindowServices {
     // Puts the radio mark on command and takes it off every other item from first to last.
     virtual void CheckMenuRadioItem(std::uint32_t first, std::uint32_t last,
                                     std::uint32_t command) = 0;
+
+    // The colours the panes are drawn in from now on; the window's own parts (command strip,
+    // scroll bars) may follow them. Nothing by default.
+    virtual void UseColours(const Palette&) {}
 
     // --- Scroll bars (vertical, children of the main window) ---
     // Creates the bar at (x, y) with the platform's default size. False when it cannot be.

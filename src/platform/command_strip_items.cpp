@@ -15,6 +15,7 @@ constexpr std::array kFileItems{
     kSeparator,
     MenuItemEntry{"F&ont", kCmdFont},
     MenuItemEntry{"Re&verse", kCmdReverse},
+    MenuItemEntry{"&Night", kCmdNight},
     MenuItemEntry{"&Points", kCmdPoints},
     kSeparator,
     MenuItemEntry{"E&xit", kCmdExit},
@@ -65,7 +66,8 @@ std::span<const ToolButtonEntry> CommandStripButtons() {
 }
 
 bool IsCheckItem(std::uint32_t command) {
-    return command == kCmdReverse || command == kCmdPoints || command == kCmdBookmark;
+    return command == kCmdReverse || command == kCmdPoints || command == kCmdNight ||
+           command == kCmdBookmark;
 }
 
 bool IsRadioItem(std::uint32_t command) {

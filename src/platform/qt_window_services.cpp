@@ -10,6 +10,7 @@
 #include "app/event_codes.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
+#include "platform/reader_colours.h"
 #include "platform/single_instance.h"
 #include "platform/single_instance_answer.h"
 
@@ -160,6 +161,10 @@ std::int32_t QtWindowServices::CommandBarHeight() {
 void QtWindowServices::CheckMenuItem(std::uint32_t command, bool checked) {
     if (CommandStrip* strip = window_ ? window_->Strip() : nullptr)
         strip->SetChecked(command, checked);
+}
+
+void QtWindowServices::UseColours(const Palette& colours) {
+    if (window_) UseReaderColours(*window_, colours);
 }
 
 bool QtWindowServices::IsMenuItemChecked(std::uint32_t command) {

@@ -63,6 +63,7 @@ class QtWindowServices : public WindowServices {
     bool IsMenuItemChecked(std::uint32_t command) override;
     void CheckMenuRadioItem(std::uint32_t first, std::uint32_t last,
                             std::uint32_t command) override;
+    void UseColours(const Palette& colours) override;
     bool CreateScrollBar(ScrollBarId bar, std::int32_t x, std::int32_t y) override;
     void SetScrollInfo(ScrollBarId bar, const ScrollBarInfo& info) override;
     void MoveScrollBar(ScrollBarId bar, std::int32_t x, std::int32_t y, std::int32_t width,

@@ -8,10 +8,6 @@
 namespace {
 
 constexpr int kBannerStyle = 0x302;  // key 2 (small), with the style's text colour
-constexpr Colour kRed = RGB(255, 0, 0);
-constexpr Colour kWhite = RGB(255, 255, 255);
-constexpr Colour kBlue = RGB(0, 0, 255);
-constexpr Colour kYellow = RGB(255, 255, 0);
 
 // The codes of the record whose style byte is at offset at, up to its 0 (or the text's end).
 TitleRun RunOfRecord(const std::uint8_t* text, std::size_t length, std::size_t at) {
@@ -23,7 +19,9 @@ TitleRun RunOfRecord(const std::uint8_t* text, std::size_t length, std::size_t a
 void DrawLine(TextPane& pane, const TitleRun& run, Rect& inner, std::int32_t h) {
     const std::int32_t w = inner.right - inner.left;
     const PaneBox box{inner.left + (w - run.width) / 2, inner.top, run.width, h};
-    DrawCentredColoured(*pane.surface, *pane.display, run.codes, run.count, box, kRed, kYellow);
+    const Palette& colours = pane.display->colours;
+    DrawCentredColoured(*pane.surface, *pane.display, run.codes, run.count, box, colours.bannerText,
+                        colours.bannerFill);
     inner.top += h;
 }
 
@@ -87,13 +85,15 @@ void DrawFoundBanner(TextPane* pane) {
     rect.top = pane->top + pane->height - h * n - 12;
     rect.bottom = pane->top + pane->height - 2;
 
-    DrawFrames(surface, rect, kRed, 2);
-    DrawFrames(surface, rect, kWhite, 1);
-    DrawFrames(surface, rect, kBlue, 2);
-    const BrushHandle yellow = surface.CreateSolidBrush(kYellow);
-    if (yellow) {
-        surface.FillRect(rect, yellow);
-        surface.DeleteObject(yellow);
+    // By day: red, white and blue frames around red on yellow.
+    const Palette& colours = pane->display->colours;
+    DrawFrames(surface, rect, colours.bannerOuter, 2);
+    DrawFrames(surface, rect, colours.bannerMiddle, 1);
+    DrawFrames(surface, rect, colours.bannerInner, 2);
+    const BrushHandle fill = surface.CreateSolidBrush(colours.bannerFill);
+    if (fill) {
+        surface.FillRect(rect, fill);
+        surface.DeleteObject(fill);
     }
     if (title.count > 0) DrawLine(*pane, title, rect, h);
     if (subtitle.count > 0) DrawLine(*pane, subtitle, rect, h);

@@ -100,5 +100,9 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     if (!finish(kLoadedWindowPlacement)) return kLoadSettingsOutOfMemory;
     values.MainWindowPlacement =
         placement ? ParseWindowPlacement(placement.get()) : std::optional<WindowPlacement>();
+
+    const std::int32_t night = readNumber(kNightValue, kDefaultNight);
+    if (!finish(kLoadedNight)) return kLoadSettingsOutOfMemory;
+    values.Night = night;
     return 0;
 }

@@ -25,6 +25,8 @@ inline constexpr char16_t kShowPointsValue[] = u"ShowPoints";
 // The size last committed by the font chooser, which Ctrl+0 returns to; "FontSize" holds the size
 // in use, which the zoom keys step. Missing: the size in use is the chosen one.
 inline constexpr char16_t kChosenFontSizeValue[] = u"ChosenFontSize";
+// 1: night colours (light text on dark), 0: the day's colours (the default).
+inline constexpr char16_t kNightValue[] = u"Night";
 // Under MakerKey; read at start-up, never written.
 inline constexpr char16_t kSurroundingGutterValue[] = u"SurroundingGutter";
 
@@ -37,6 +39,7 @@ inline constexpr std::int32_t kBottomSectionNone = 1;  // no lower pane
 inline constexpr std::int32_t kDefaultBottomSectionLastPosition = 0;
 inline constexpr std::int32_t kDefaultSurroundingGutter = 0;
 inline constexpr std::int32_t kDefaultShowPoints = 1;
+inline constexpr std::int32_t kDefaultNight = 0;
 
 // Up to 33 8-bit codes and their NUL.
 inline constexpr int kSearchStringCapacity = 34;
@@ -59,8 +62,9 @@ enum LoadedValue : std::uint32_t {
     kLoadedShowPoints = 1u << 11,
     kLoadedChosenFontSize = 1u << 12,
     kLoadedWindowPlacement = 1u << 13,
+    kLoadedNight = 1u << 14,
 };
-inline constexpr std::uint32_t kLoadedEverything = (1u << 14) - 1;
+inline constexpr std::uint32_t kLoadedEverything = (1u << 15) - 1;
 
 struct PersistedValues {
     ::PaneSettings PaneSettings{};
@@ -74,7 +78,8 @@ struct PersistedValues {
     std::int32_t ChosenFontSize = 0;                     // the font chooser's size: Ctrl+0
     // Where the main window was when the reader last closed; none: never, or not usable.
     std::optional<WindowPlacement> MainWindowPlacement;
-    std::uint32_t LoadedValues = 0;  // LoadedValue bits
+    std::int32_t Night = kDefaultNight;  // 1: night colours; as stored until corrected
+    std::uint32_t LoadedValues = 0;      // LoadedValue bits
     // LoadedValue bits of the values the store could not give (locked, damaged): they hold their
     // defaults, and the exit writes them only when the run changed them.
     std::uint32_t UnreadableValues = 0;

@@ -33,6 +33,9 @@ bool AnyRow(std::int64_t n) {
 bool AnyGutter(std::int64_t n) {
     return n >= 0 && n <= kLargestSurroundingGutter;
 }
+bool AnySwitch(std::int64_t n) {
+    return n == 0 || n == 1;
+}
 
 struct KnownName {
     const char16_t* keyPath;
@@ -40,7 +43,7 @@ struct KnownName {
     KnownValue value;
 };
 
-const std::array<KnownName, 13> kKnownNames{{
+const std::array<KnownName, 14> kKnownNames{{
     {SettingsKey, kFontNameValue, {StoredKind::kText, nullptr, "a face name (text)"}},
     {SettingsKey, kSearchStringValue, {StoredKind::kBytes, nullptr, "8-bit codes (bytes)"}},
     {SettingsKey, kFontSizeValue, {StoredKind::kNumber, AnyFontSize, "a number from 0 to 200"}},
@@ -65,6 +68,7 @@ const std::array<KnownName, 13> kKnownNames{{
       "\"left,top,width,height\" in pixels: corners from -32768 to 32767, sides from 1 to 32767",
       IsWindowPlacementText}},
     {SettingsKey, kBookmarksValue, {StoredKind::kBytes, nullptr, "the bookmark list (bytes)"}},
+    {SettingsKey, kNightValue, {StoredKind::kNumber, AnySwitch, "0 (day colours) or 1 (night)"}},
     {MakerKey, kSurroundingGutterValue, {StoredKind::kNumber, AnyGutter, "a number from 0 to 64"}},
 }};
 
@@ -112,6 +116,10 @@ std::uint32_t CorrectStoredValues(PersistedValues& values) {
     if (!IsCharacterLayout(values.PaneSettings.FontAsciiBase)) {
         values.PaneSettings.FontAsciiBase = kDefaultFontAsciiBase;
         corrected |= kLoadedFontAsciiBase;
+    }
+    if (!AnySwitch(values.Night)) {
+        values.Night = kDefaultNight;
+        corrected |= kLoadedNight;
     }
     return corrected;
 }

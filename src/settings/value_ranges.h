@@ -23,8 +23,8 @@ bool IsCharacterLayout(std::int32_t layout);  // 97, 128, 224, 1488
 // one above 47 becomes 1 (0 stays: no article chosen yet); a corrected Lesson also starts both
 // panes at row 0, since the saved rows belong to another text. A BottomSection that is not one of
 // the six codes becomes 12, a FontSize outside 0 to 200 becomes 0, a ChosenFontSize outside 0 to
-// 200 becomes the FontSize, and a FontAsciiBase that is not one of the four layouts becomes 1488.
-// Returns the LoadedValue bits of the values it changed.
+// 200 becomes the FontSize, a FontAsciiBase that is not one of the four layouts becomes 1488, and
+// a Night other than 0 or 1 becomes 0. Returns the LoadedValue bits of the values it changed.
 std::uint32_t CorrectStoredValues(PersistedValues& values);
 
 // A gutter outside 0 to 64 becomes 0.

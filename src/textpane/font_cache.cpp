@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kBlack = 0x000000;
 constexpr std::uint8_t kKeyLarge = 0x04;
 constexpr std::uint8_t kKeySmall = 0x02;
 constexpr std::uint8_t kKeyBold = 0x08;
@@ -108,8 +106,9 @@ FontHandle SelectStyle(TextPane* pane, int style) {
         isNew = true;
     }
     if (style & kStyleColourMask) {
-        const bool blue = (key & (kKeyLarge | kKeyBold)) == (kKeyLarge | kKeyBold);
-        pane->surface->SetTextColor(blue ? kBlue : kBlack);
+        const bool title = (key & (kKeyLarge | kKeyBold)) == (kKeyLarge | kKeyBold);
+        const Palette& colours = pane->display ? pane->display->colours : kDayPalette;
+        pane->surface->SetTextColor(title ? colours.title : colours.text);
     }
     const FontHandle previous = pane->surface->SelectObject(font);
     MeasureGlyphs(pane, font, isNew);

@@ -36,8 +36,9 @@ struct FontSlot {
 };
 
 // Selects the font of the style's key on the pane's surface and returns the font selected
-// before (none without a pane). With kStyleColourMask bits set, the text colour becomes blue for
-// keys with both large (0x04) and bold (0x08), black otherwise.
+// before (none without a pane). With kStyleColourMask bits set, the text colour becomes the
+// palette's title colour (blue by day) for keys with both large (0x04) and bold (0x08), its text
+// colour (black by day) otherwise.
 FontHandle SelectStyle(TextPane* pane, int style);
 
 // Makes the slot's font for a key from the pane's settings and marks its width table unmeasured.

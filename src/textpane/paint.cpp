@@ -45,6 +45,10 @@ int FirstStyleOf(const TextPane& pane, std::uint16_t index) {
     return style == 0 || IsRuleStyle(style) ? 1 : style;
 }
 
+const Palette& ColoursOf(const TextPane& pane) {
+    return pane.display ? pane.display->colours : kDayPalette;
+}
+
 void Advance(const LineEntry& line, std::int32_t& y, std::int32_t& room) {
     y += line.height;
     room -= line.height;
@@ -107,6 +111,11 @@ void DrawTextLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
 
 void DrawRule(TextPane& pane, const LineEntry& line, std::int32_t y) {
     DrawSurface& surface = *pane.surface;
+    const Colour colour = ColoursOf(pane).rule;
+    if (colour != kTextBlack) {
+        FillPaneColour(surface, PaneBox{line.x, y + line.height / 2, line.width, 1}, colour);
+        return;
+    }
     const BrushHandle previous = surface.SelectObject(surface.GetStockObject(StockBrush::Black));
     const std::int32_t middle = y + line.height / 2;
     surface.Rectangle(line.x, middle, line.x + line.width, middle + 1);
@@ -127,7 +136,7 @@ void HighlightLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
         DrawCentredColoured(*pane.surface, *pane.display, text + word.start, fit.count,
                             PaneBox{line.x + line.width + line.firstWordWidth - fit.width, y,
                                     fit.width, line.height},
-                            kTitleBlue, kHitYellow);
+                            ColoursOf(pane).hitText, ColoursOf(pane).hitFill);
         HighlightRun(&pane, text + line.start, line.length, line.x, y, line);
         return;
     }
@@ -146,11 +155,16 @@ int PaintPane(TextPane* pane, bool erase) {
     const VisibleStart start = FindFirstVisibleRow(*pane);
 
     const Colour keptColour = surface.GetTextColor();
+    // Runs drawn as one display text take whatever background mode the surface has: an opaque
+    // cell must be the paper's colour (the surface starts on white, the day's paper).
+    const Palette& colours = ColoursOf(*pane);
+    const bool ownPaper = colours.paper != kDayPalette.paper;
+    const Colour keptBackground = ownPaper ? surface.SetBkColor(colours.paper) : 0;
     int current = FirstStyleOf(*pane, start.index);
     const FontHandle keptFont = SelectStyle(pane, current | kStyleSetColour);
     if (erase) {
-        FillPaneRect(surface, PaneBox{pane->left, pane->top, pane->width, pane->height},
-                     StockBrush::White);
+        FillPaneColour(surface, PaneBox{pane->left, pane->top, pane->width, pane->height},
+                       colours.paper);
     }
 
     std::int32_t y = start.y;
@@ -176,6 +190,7 @@ int PaintPane(TextPane* pane, bool erase) {
 
     surface.SelectObject(keptFont);
     surface.SetTextColor(keptColour);
+    if (ownPaper) surface.SetBkColor(keptBackground);
     const int result = pane->hitStart != 0 || pane->hitEnd != 0 ? PaintHit(pane) : 0;
     PaintSelection(pane);
     return result;
@@ -223,13 +238,14 @@ void HighlightRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, s
     if (count <= 0) return;
     const std::int32_t w = FitCodes(pane->widths, run, kHighlightMeasureLimit, count).width;
 
-    // The yellow box reaches one pixel above and below the row.
-    const BrushHandle yellow = surface.CreateSolidBrush(kHitYellow);
-    surface.FillRect(Rect{x, y - 1, x + w, y + line.height + 1}, yellow);
-    const Colour keptText = surface.SetTextColor(kTitleBlue);
-    const Colour keptBackground = surface.SetBkColor(kHitYellow);
+    // The hit's box (yellow by day) reaches one pixel above and below the row.
+    const Palette& colours = ColoursOf(*pane);
+    const BrushHandle fill = surface.CreateSolidBrush(colours.hitFill);
+    surface.FillRect(Rect{x, y - 1, x + w, y + line.height + 1}, fill);
+    const Colour keptText = surface.SetTextColor(colours.hitText);
+    const Colour keptBackground = surface.SetBkColor(colours.hitFill);
     DrawRun(pane, run, count, PaneBox{x, y, w, line.height});
     surface.SetTextColor(keptText);
     surface.SetBkColor(keptBackground);
-    surface.DeleteObject(yellow);
+    surface.DeleteObject(fill);
 }

@@ -19,6 +19,7 @@ struct PaneBox {
     std::int32_t height;
 };
 
+// The day's colours (kDayPalette): what the panes draw with the night colours off.
 constexpr Colour kTextBlack = 0x000000;
 constexpr Colour kTitleBlue = 0xFF0000;
 constexpr Colour kHitYellow = 0x00FFFF;
@@ -27,7 +28,8 @@ constexpr Colour kHitYellow = 0x00FFFF;
 // hit. Returns 0 (or PaintHit's result when there is a hit); -1 without a pane, text or lines.
 int PaintPane(TextPane* pane, bool erase);
 
-// Highlights the hit range [hitStart, hitEnd) over the visible rows, blue on yellow.
+// Highlights the hit range [hitStart, hitEnd) over the visible rows in the palette's hit colours
+// (blue on yellow by day).
 int PaintHit(TextPane* pane);
 
 // Highlights the part of a run of stored codes that lies in the pane's hit range; the run starts
@@ -54,3 +56,7 @@ void DrawCentredColoured(DrawSurface& surface, DisplayContext& display, const st
 
 // Fills the box with a stock brush.
 void FillPaneRect(DrawSurface& surface, const PaneBox& box, StockBrush brush);
+
+// Fills the box in a colour: with the stock brush when the colour is white or black, else with a
+// solid brush made for the fill.
+void FillPaneColour(DrawSurface& surface, const PaneBox& box, Colour colour);

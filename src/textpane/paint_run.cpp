@@ -105,3 +105,14 @@ void FillPaneRect(DrawSurface& surface, const PaneBox& box, StockBrush brush) {
     surface.FillRect(Rect{box.x, box.y, box.x + box.width, box.y + box.height},
                      surface.GetStockObject(brush));
 }
+
+void FillPaneColour(DrawSurface& surface, const PaneBox& box, Colour colour) {
+    if (colour == RGB(255, 255, 255) || colour == RGB(0, 0, 0)) {
+        FillPaneRect(surface, box, colour == 0 ? StockBrush::Black : StockBrush::White);
+        return;
+    }
+    const BrushHandle brush = surface.CreateSolidBrush(colour);
+    if (!brush) return;
+    surface.FillRect(Rect{box.x, box.y, box.x + box.width, box.y + box.height}, brush);
+    surface.DeleteObject(brush);
+}

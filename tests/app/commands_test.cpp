@@ -3,6 +3,9 @@
 
 #include "app/commands.h"
 
+#include <optional>
+#include <set>
+
 #include "app/main_window.h"
 #include "app_fixture.h"
 #include "settings/flags.h"
@@ -290,4 +293,84 @@ TEST_F(CommandsTest, HiddenPointsAreSavedAndComeBackHiddenWithTheirMark) {
     StartUp(hidden, hiddenWindow, kShowNormal, [] { return 0; });
     EXPECT_FALSE(hiddenWindow.checks[kCmdPoints]);
     EXPECT_TRUE(hidden.Display.options.pointsHidden);
+}
+
+namespace {
+
+// What a repaint asks of the surface, without the handles, which differ from one run to the next.
+struct DrawnStep {
+    DrawOp op;
+    Rect rect;
+    std::u16string text;
+    Colour colour;
+    Colour textColour;
+    Colour bkColour;
+    std::optional<Colour> pen;
+    std::optional<Colour> brush;
+    bool operator==(const DrawnStep& o) const {
+        return op == o.op && rect.left == o.rect.left && rect.top == o.rect.top &&
+               rect.right == o.rect.right && rect.bottom == o.rect.bottom && text == o.text &&
+               colour == o.colour && textColour == o.textColour && bkColour == o.bkColour &&
+               pen == o.pen && brush == o.brush;
+    }
+};
+
+std::vector<DrawnStep> Drawn(const TestSurface& surface) {
+    std::vector<DrawnStep> steps;
+    for (const DrawCall& c : surface.calls)
+        steps.push_back(
+            {c.op, c.rect, c.text, c.colour, c.textColour, c.bkColour, c.penColour, c.brushColour});
+    return steps;
+}
+
+}  // namespace
+
+TEST_F(CommandsTest, NightDrawsBothPanesAndTheLowerAreaInItsColoursAndDayComesBackUnchanged) {
+    ASSERT_FALSE(window.checks[kCmdNight]) << "day colours at start";
+    const std::vector<std::uint16_t> top = Lines(*app.TopPane);
+    window.surface.ClearCalls();
+    RepaintPanes(app, kRepaintWindow);
+    const std::vector<DrawnStep> day = Drawn(window.surface);
+    ASSERT_FALSE(day.empty());
+
+    window.surface.ClearCalls();
+    EXPECT_TRUE(HandleCommand(app, kCmdNight));
+    EXPECT_TRUE(window.checks[kCmdNight]);
+    const Palette& night = kNightPalette;
+    std::set<Colour> textColours;
+    for (const DrawCall& d : window.surface.CallsOf(DrawOp::DrawText))
+        textColours.insert(d.textColour);
+    EXPECT_EQ(textColours, (std::set<Colour>{night.text, night.title}))
+        << "the first article has titles and text, in both panes";
+    std::set<Colour> fills;
+    for (const DrawCall& f : window.surface.CallsOf(DrawOp::FillRect)) fills.insert(f.colour);
+    EXPECT_TRUE(fills.count(night.paper)) << "the upper pane erased to the night's paper";
+    EXPECT_FALSE(fills.count(kDayPalette.paper));
+    std::set<Colour> lowerArea;
+    for (const DrawCall& r : window.surface.CallsOf(DrawOp::Rectangle))
+        if (r.brushColour) lowerArea.insert(*r.brushColour);
+    EXPECT_TRUE(lowerArea.count(night.lowerFill));
+    EXPECT_FALSE(lowerArea.count(kDayPalette.lowerFill));
+    std::set<Colour> pens;
+    for (const DrawCall& p : window.surface.CallsOf(DrawOp::CreatePen)) pens.insert(p.colour);
+    EXPECT_TRUE(pens.count(night.separator));
+    EXPECT_EQ(Lines(*app.TopPane), top) << "only colours change";
+
+    window.surface.ClearCalls();
+    HandleCommand(app, kCmdNight);
+    EXPECT_FALSE(window.checks[kCmdNight]);
+    EXPECT_TRUE(Drawn(window.surface) == day) << "the same drawing as before the night";
+}
+
+TEST_F(CommandsTest, NightIsSavedAndComesBackWithItsMark) {
+    HandleCommand(app, kCmdNight);
+    HandleCommand(app, kCmdExit);
+    ReopenStore();
+    EXPECT_EQ(ReadSettingNumber(kNightValue, -1), 1);
+
+    FakeWindowServices nightWindow;
+    AppState again;
+    StartUp(again, nightWindow, kShowNormal, [] { return 0; });
+    EXPECT_TRUE(nightWindow.checks[kCmdNight]);
+    EXPECT_EQ(again.Display.colours.paper, kNightPalette.paper);
 }

@@ -21,6 +21,7 @@ TEST_F(SaveSettingsTest, ExitRightAfterStartWritesFlagsSectionAndPanePositions) 
     EXPECT_EQ(ReadSettingNumber(kLastPositionValue, -1), 7);
     EXPECT_EQ(ReadSettingNumber(kBottomSectionLastPositionValue, -1), 3);
     EXPECT_EQ(ReadSettingNumber(kShowPointsValue, -1), 1) << "points shown by default";
+    EXPECT_EQ(ReadSettingNumber(kNightValue, -1), 0) << "day colours by default";
     // Empty or zero values keep what the store held, which here is nothing.
     EXPECT_FALSE(Stored(kSearchStringValue));
     EXPECT_FALSE(Stored(kFontNameValue));

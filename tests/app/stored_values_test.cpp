@@ -30,6 +30,7 @@ std::int32_t InUse(const AppState& app, std::u16string_view name) {
     if (name == kFontSizeValue) return app.PaneSettings.fontSize;
     if (name == kFontAsciiBaseValue) return app.PaneSettings.FontAsciiBase;
     if (name == kChosenFontSizeValue) return app.ChosenFontSize;
+    if (name == kNightValue) return app.Display.colours.paper == kNightPalette.paper ? 1 : 0;
     return app.SurroundingGutter;
 }
 
@@ -63,6 +64,9 @@ TEST_F(StoredValuesTest, ValuesOutOfRangeAreCorrectedAndTheCorrectionIsWrittenAt
         {kFontAsciiBaseValue, false, 1487, 1488, 1488},
         {kFontAsciiBaseValue, false, INT_MIN, 1488, 1488},
         {kFontAsciiBaseValue, false, 97, 97, 97},
+        {kNightValue, false, 2, 0, 0},
+        {kNightValue, false, -1, 0, 0},
+        {kNightValue, false, 1, 1, 1},
         {kSurroundingGutterValue, true, -1, 0, kNotWritten},
         {kSurroundingGutterValue, true, 1000, 0, kNotWritten},
         {kSurroundingGutterValue, true, INT_MAX, 0, kNotWritten},

@@ -37,8 +37,8 @@ TEST_F(CommandStripTest, MenusInOrderWithTheirItemsAndSeparators) {
         std::vector<std::uint32_t> commands;  // 0: separator
     } expected[] = {
         {"&File",
-         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdFont, kCmdReverse, kCmdPoints,
-          0, kCmdExit}},
+         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdFont, kCmdReverse, kCmdNight,
+          kCmdPoints, 0, kCmdExit}},
         {"&Go",
          {kCmdChooseArticle, kCmdBookmark, kCmdPreviousArticle, kCmdNextArticle, 0, kCmdSearch,
           kCmdSearchAgain}},
@@ -106,14 +106,23 @@ TEST_F(CommandStripTest, ClickingACheckItemLeavesItsMarkToTheApplication) {
     EXPECT_TRUE(Only(kCmdBookmark)->isChecked());
 }
 
-TEST_F(CommandStripTest, PointsIsACheckItemWhoseMarkTheApplicationSets) {
-    QAction* points = Only(kCmdPoints);
-    ASSERT_NE(points, nullptr);
-    EXPECT_EQ(points->text(), QStringLiteral("&Points"));
-    EXPECT_TRUE(points->isCheckable());
-    strip.SetChecked(kCmdPoints, true);
-    EXPECT_TRUE(points->isChecked());
-    EXPECT_TRUE(strip.IsChecked(kCmdPoints));
+TEST_F(CommandStripTest, PointsAndNightAreCheckItemsWhoseMarksTheApplicationSets) {
+    const struct {
+        std::uint32_t command;
+        QString text;
+    } cases[] = {{kCmdPoints, QStringLiteral("&Points")}, {kCmdNight, QStringLiteral("&Night")}};
+    for (const auto& c : cases) {
+        QAction* action = Only(c.command);
+        ASSERT_NE(action, nullptr) << c.command;
+        EXPECT_EQ(action->text(), c.text);
+        EXPECT_TRUE(action->isCheckable());
+        strip.SetChecked(c.command, true);
+        EXPECT_TRUE(action->isChecked());
+        EXPECT_TRUE(strip.IsChecked(c.command));
+        action->trigger();
+        EXPECT_TRUE(action->isChecked()) << "the application moves the mark, not the click";
+    }
+    EXPECT_EQ(commands, (std::vector<std::uint32_t>{kCmdPoints, kCmdNight}));
 }
 
 TEST_F(CommandStripTest, RadioMarkMovesOnlyWhenTheApplicationMovesIt) {
@@ -151,6 +160,7 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
         {kCmdBookmark, QStringLiteral("Ctrl+D")},
         {kCmdExit, QStringLiteral("Ctrl+Q")},
         {kCmdPoints, QStringLiteral("Ctrl+Shift+V")},
+        {kCmdNight, QStringLiteral("Ctrl+Shift+N")},
         {kCmdFont, QString()},
         {kCmdNextArticle, QString()},
     };

@@ -216,6 +216,41 @@ TEST_F(DriverTest, TheWindowOpensWhereAndAsLargeAsItWasClosedUnlessThatIsOffTheS
     EXPECT_EQ(StoredValue(store, "WindowPlacement"), "text\t" + off["Window at"] + ",480,640");
 }
 
+TEST_F(DriverTest, NightDarkensBothPanesIsKeptAndDayComesBackPixelForPixel) {
+    ASSERT_EQ(Drive({}, Path("day.png"))["Night mark"], "off");
+    auto night = Drive({QStringLiteral("command:141")}, Path("night.png"));
+    EXPECT_EQ(night["Night mark"], "on");
+    EXPECT_EQ(StoredNumber(store, "Night"), 1);
+    const Finished list = RunToEnd(QStringLiteral(SETTINGS_TOOL_PATH),
+                                   {QStringLiteral("--store"), store, QStringLiteral("list")},
+                                   QProcessEnvironment::systemEnvironment());
+    EXPECT_NE(list.out.find("\tNight\tnumber\t1"), std::string::npos) << list.out;
+
+    const QImage day(Path("day.png"));
+    const QImage dark(Path("night.png"));
+    ASSERT_FALSE(day.isNull());
+    ASSERT_EQ(dark.size(), day.size());
+    // A pixel of margin in each pane: white and pale cyan by day, the night's paper and lower
+    // fill at night. The separator above the lower area is the night's red across the pane.
+    const int width = 400;
+    const std::vector<int> separator = RedRows(day, width);
+    ASSERT_EQ(separator.size(), 1u);
+    const int upper = separator[0] - 3;
+    const int lower = separator[0] + 3;
+    EXPECT_EQ(day.pixelColor(2, upper), QColor(255, 255, 255));
+    EXPECT_EQ(day.pixelColor(2, lower), QColor(238, 255, 255));
+    EXPECT_EQ(dark.pixelColor(2, upper), QColor(30, 30, 30));
+    EXPECT_EQ(dark.pixelColor(2, lower), QColor(22, 36, 40));
+    EXPECT_EQ(dark.pixelColor(width / 2, separator[0]), QColor(200, 60, 60));
+    EXPECT_TRUE(RedRows(dark, width).empty());
+
+    // Kept at the next start; off again, the picture is the day's one exactly.
+    EXPECT_EQ(Drive({})["Night mark"], "on");
+    EXPECT_EQ(Drive({QStringLiteral("command:141")}, Path("again.png"))["Night mark"], "off");
+    EXPECT_EQ(StoredNumber(store, "Night"), 0);
+    EXPECT_TRUE(QImage(Path("again.png")) == day);
+}
+
 TEST_F(DriverTest, AnArticleOutsideTheBookInTheStoreStartsAtTheFirst) {
     // The settings tool refuses chunk 49; a store written some other way is corrected at start:
     // no "Resource not found", no empty pane.

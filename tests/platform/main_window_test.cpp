@@ -118,8 +118,9 @@ TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
         {Qt::Key_D, Qt::ControlModifier, "command 123"},    // Bookmark
         {Qt::Key_Q, Qt::ControlModifier, "command 40005"},  // Exit
         {Qt::Key_F1, Qt::NoModifier, "help"},               // the About box
-        // Points
+        // Points, Night
         {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "command 140"},
+        {Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier, "command 141"},
         // Zoom: "+" comes with or without Shift, as the keyboard layout puts it
         {Qt::Key_Plus, Qt::ControlModifier, "zoom in"},
         {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "zoom in"},

@@ -96,6 +96,26 @@ TEST_F(BannerTest, TheExampleBoxAndTitleLandOnTheirPixels) {
     EXPECT_EQ(surface.SelectedFont(), fontBefore);
 }
 
+TEST_F(BannerTest, AtNightTheSameBoxTakesTheNightColours) {
+    display.colours = kNightPalette;
+    MakePane(10, 30, 200, 100, {Rec(kTitle50, kTitle), Rec("xyz")});
+    DrawFoundBanner(pane.get());
+    const Palette& night = kNightPalette;
+    const std::vector<Frame> frames = Frames();
+    ASSERT_EQ(frames.size(), 5u);
+    const Colour pens[] = {night.bannerOuter, night.bannerOuter, night.bannerMiddle,
+                           night.bannerInner, night.bannerInner};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(frames[i].pen, pens[i]) << "frame " << i;
+    EXPECT_TRUE(frames[0].rect == (Rect{69, 106, 151, 128}));
+    const std::vector<DrawCall> fills = surface.CallsOf(DrawOp::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].colour, night.bannerFill);
+    const std::vector<DrawCall> texts = surface.CallsOf(DrawOp::DrawText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].textColour, night.bannerText);
+    EXPECT_EQ(texts[0].bkColour, night.bannerFill);
+}
+
 TEST_F(BannerTest, ATitleWiderThanThePaneIsCutAndTheBoxTakesThePaneWidth) {
     // 12 letters of 8 pixels in a pane 60 wide: 7 fit (56 pixels).
     MakePane(10, 30, 60, 100, {Rec("abcdefghijkl", kTitle)});

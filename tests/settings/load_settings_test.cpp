@@ -34,6 +34,7 @@ void ExpectDefaults(const PersistedValues& values) {
     EXPECT_EQ(values.BottomSection, 12);
     EXPECT_EQ(values.BottomSectionLastPosition, 0);
     EXPECT_TRUE(values.ShowPoints);
+    EXPECT_EQ(values.Night, 0);
 }
 
 class LoadSettingsTest : public StoreTest {};
@@ -56,6 +57,7 @@ TEST_F(LoadSettingsTest, StoredValuesFillTheirFields) {
     PutNumber(u"BottomSection", 34);
     PutNumber(u"BottomSectionLastPosition", 40);
     PutNumber(u"ShowPoints", 0);
+    PutNumber(u"Night", 1);
 
     PersistedValues values;
     EXPECT_EQ(LoadSettings(values), 0);
@@ -69,6 +71,7 @@ TEST_F(LoadSettingsTest, StoredValuesFillTheirFields) {
     EXPECT_EQ(values.BottomSection, 34);
     EXPECT_EQ(values.BottomSectionLastPosition, 40);
     EXPECT_FALSE(values.ShowPoints);
+    EXPECT_EQ(values.Night, 1);
 }
 
 TEST_F(LoadSettingsTest, LongNamesAndStringsAreCutToTheirFields) {
@@ -98,8 +101,8 @@ TEST_F(LoadSettingsTest, ABottomSectionOtherThanTheSixCodesIsCorrectedToTwelve) 
     // Loading keeps the stored code; the start-up corrections replace one the frame cannot use
     // (a units digit of 0 would divide by zero when the lower pane is sized).
     const std::pair<std::int32_t, std::int32_t> cases[] = {
-        {10, 12}, {20, 12}, {0, 12},  {-10, 12}, {100, 12}, {1, 1},
-        {13, 13}, {34, 34}, {7, 12},  {-5, 12},  {11, 12},  {91, 12},
+        {10, 12}, {20, 12}, {0, 12}, {-10, 12}, {100, 12}, {1, 1},
+        {13, 13}, {34, 34}, {7, 12}, {-5, 12},  {11, 12},  {91, 12},
     };
     for (const auto& [stored, expected] : cases) {
         PutNumber(u"BottomSection", static_cast<std::uint32_t>(stored));

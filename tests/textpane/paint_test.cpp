@@ -335,3 +335,52 @@ TEST(FillPaneRect, FillsBoxWithStockBrush) {
 }
 
 }  // namespace
+
+TEST_F(PaneTest, NightColoursReachEveryPartOfThePaintAndNoDayColourIsLeft) {
+    MakePane(300, 200, 1488, 0, 10);
+    display.colours = kNightPalette;
+    ASSERT_EQ(Layout({{kTitle, 0, "a"}, {kPara, 0, "bbb ccc"}, {0xC7, 100, ""}, {kPara, 0, "d"}}),
+              kLayoutOk);
+    pane->hitStart = 10;  // "bbb", stored after "ccc " at 6 in the right-to-left record
+    pane->hitEnd = 13;
+    surface.ClearCalls();
+    ASSERT_EQ(PaintPane(pane.get(), true), 0);
+    const Palette& night = kNightPalette;
+
+    const auto fills = surface.CallsOf(DrawOp::FillRect);
+    ASSERT_GE(fills.size(), 3u);
+    EXPECT_EQ(fills.front().colour, night.paper) << "the erase";
+    ExpectRect(fills.front().rect, Rect{0, 10, 300, 210});
+    std::size_t rules = 0;
+    std::size_t hitBoxes = 0;
+    for (const DrawCall& f : fills) {
+        if (f.colour == night.rule) {
+            ++rules;
+            EXPECT_EQ(f.rect.bottom - f.rect.top, 1);
+            EXPECT_EQ(f.rect.right - f.rect.left, 100);
+        }
+        if (f.colour == night.hitFill) ++hitBoxes;
+    }
+    EXPECT_EQ(rules, 1u);
+    EXPECT_EQ(hitBoxes, 1u);
+    EXPECT_EQ(surface.CountOf(DrawOp::Rectangle), 0u) << "no rule in the day's black";
+
+    std::size_t titles = 0;
+    std::size_t highlighted = 0;
+    for (const DrawCall& d : surface.CallsOf(DrawOp::DrawText)) {
+        if (d.textColour == night.hitText) {
+            EXPECT_EQ(d.bkColour, night.hitFill);
+            ++highlighted;
+        } else if (d.textColour == night.title) {
+            EXPECT_EQ(d.text, std::u16string(1, kAlef));
+            EXPECT_EQ(d.bkColour, night.paper) << "an opaque cell would show the paper";
+            ++titles;
+        } else {
+            EXPECT_EQ(d.textColour, night.text) << "body text";
+            EXPECT_EQ(d.bkColour, night.paper);
+        }
+    }
+    EXPECT_EQ(titles, 1u);
+    EXPECT_EQ(highlighted, 3u);
+    EXPECT_EQ(surface.LiveBrushCount(), 0u);
+}

@@ -64,6 +64,7 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
     const CommandStrip* strip = window ? window->Strip() : nullptr;
     out << "Reverse mark: " << Mark(strip, kCmdReverse) << "\n";
     out << "Points mark: " << Mark(strip, kCmdPoints) << "\n";
+    out << "Night mark: " << Mark(strip, kCmdNight) << "\n";
     out << "Bookmark mark: " << Mark(strip, kCmdBookmark) << "\n";
     out << "Bottom mark:";
     for (std::uint32_t command : {kCmdBottomQuarter, kCmdBottomThird, kCmdBottomHalf,

@@ -45,6 +45,7 @@ A value the reader reads must have its type and a value it can use, e.g.
   program Lesson                number: an odd number from 1 to 47
   program BottomSection         number: 1, 12, 13, 14, 23 or 34
   program FontName              text
+  program Night                 number: 0 (day colours, default) or 1 (night, File > Night)
 
 Values only read by the reader:
   maker SurroundingGutter       margin in pixels around the panes, 0 to 64 (default 0)

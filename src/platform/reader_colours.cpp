@@ -1,0 +1,34 @@
+#include "platform/reader_colours.h"
+
+#include <QPalette>
+#include <QWidget>
+
+QColor QColorOf(Colour colour) {
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+}
+
+void UseReaderColours(QWidget& widget, const Palette& colours) {
+    if (colours.paper == kDayPalette.paper && colours.text == kDayPalette.text) {
+        if (widget.testAttribute(Qt::WA_SetPalette)) {
+            widget.setPalette(QPalette());
+        }
+        return;
+    }
+    // Buttons and boxes on the lower area's colour, so that they stand apart from the window.
+    QPalette palette(QColorOf(colours.lowerFill), QColorOf(colours.paper));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText}) {
+        palette.setColor(QPalette::Active, role, QColorOf(colours.text));
+        palette.setColor(QPalette::Inactive, role, QColorOf(colours.text));
+        palette.setColor(QPalette::Disabled, role, QColorOf(colours.rule));
+    }
+    palette.setColor(QPalette::Base, QColorOf(colours.lowerFill));
+    palette.setColor(QPalette::AlternateBase, QColorOf(colours.paper));
+    palette.setColor(QPalette::ToolTipBase, QColorOf(colours.paper));
+    palette.setColor(QPalette::PlaceholderText, QColorOf(colours.rule));
+    palette.setColor(QPalette::Highlight, QColorOf(colours.hitFill));
+    palette.setColor(QPalette::HighlightedText, QColorOf(colours.hitText));
+    palette.setColor(QPalette::Link, QColorOf(colours.linkText));
+    palette.setColor(QPalette::BrightText, QColorOf(colours.bannerText));
+    widget.setPalette(palette);
+}
