@@ -11,9 +11,7 @@ inline constexpr char16_t kAboutCaption[] = u"Kelvane (Orlimet)";
 inline constexpr char16_t kVersionLine[] = u"Version 1.83f";
 inline constexpr std::int32_t kLinkButtonId = 1025;
 inline constexpr std::int32_t kLinkTextUnits = 100;  // the most of the link's text read back
-inline constexpr Colour kLinkTextColour = RGB(0, 0, 255);
-inline constexpr Colour kLinkBackColour = RGB(255, 255, 255);
-inline constexpr std::int32_t kLinkWeight = 800;  // extra bold
+inline constexpr std::int32_t kLinkWeight = 800;     // extra bold
 
 // A box in dialog units: x in quarters of the dialog font's average character width, y in
 // eighths of its height.

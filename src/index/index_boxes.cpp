@@ -58,6 +58,12 @@ Bitmap IndexBoxBitmap(int which) {
     return bitmap;
 }
 
+Bitmap RecolouredBox(const Bitmap& box, Colour ink, Colour paper) {
+    Bitmap recoloured = box;
+    for (Colour& pixel : recoloured.pixels) pixel = pixel == kInk ? ink : paper;
+    return recoloured;
+}
+
 bool LoadIndexBitmaps(AppState& app) {
     try {
         for (int i = 0; i < 3; ++i)

@@ -9,6 +9,9 @@
 // Picture i (kBoxPlus, kBoxMinus, kBoxPage of index_list.h).
 Bitmap IndexBoxBitmap(int which);
 
+// A copy of a box picture with its black drawn in ink and its white in paper.
+Bitmap RecolouredBox(const Bitmap& box, Colour ink, Colour paper);
+
 // Fills AppState's IndexBitmaps (left empty when memory runs out). Always true: the program goes
 // on without them.
 bool LoadIndexBitmaps(AppState& app);

@@ -5,6 +5,7 @@
 #include "index/index_boxes.h"
 #include "index/index_load.h"
 #include "index/index_paint.h"
+#include "textpane/paint.h"
 
 namespace {
 
@@ -51,9 +52,11 @@ void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t h
 void IndexDialogPaint(IndexDialogState& state) {
     if (Ended(state)) return;
     if (state.surface && !state.list) {
-        // No list could be made: an empty white page.
+        // No list could be made: an empty page (white by day).
         const Rect r = state.client;
-        state.surface->FillRect(r, state.surface->GetStockObject(StockBrush::White));
+        const Palette& colours = state.app ? state.app->Display.colours : kDayPalette;
+        FillPaneColour(*state.surface, PaneBox{r.left, r.top, r.right - r.left, r.bottom - r.top},
+                       colours.paper);
         return;
     }
     PaintIndexList(state.list.get(), true);

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr std::uint8_t kSpace = 32;
-constexpr Colour kBlue = 0xFF0000;
-constexpr Colour kBlack = 0x000000;
 constexpr std::uint8_t kKeyLarge = 0x04;
 constexpr std::uint8_t kKeyBold = 0x08;
 
@@ -163,8 +161,9 @@ FontHandle SelectIndexFont(IndexList* list, int arg) {
     FontSlot* slot = SlotWithKey(list, key);
     const FontHandle font = slot ? slot->font : AddIndexFont(list, key);
     if (arg & kIndexSetColour) {
-        const bool blue = (key & (kKeyLarge | kKeyBold)) == (kKeyLarge | kKeyBold);
-        list->surface->SetTextColor(blue ? kBlue : kBlack);
+        const bool title = (key & (kKeyLarge | kKeyBold)) == (kKeyLarge | kKeyBold);
+        const Palette& colours = list->display ? list->display->colours : kDayPalette;
+        list->surface->SetTextColor(title ? colours.title : colours.text);
     }
     return list->surface->SelectObject(font);
 }

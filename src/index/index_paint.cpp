@@ -1,7 +1,16 @@
 #include "index/index_paint.h"
 
 #include "app/event_codes.h"
+#include "index/index_boxes.h"
 #include "textpane/paint.h"
+
+namespace {
+
+const Palette& ColoursOf(const IndexList& list) {
+    return list.display ? list.display->colours : kDayPalette;
+}
+
+}  // namespace
 
 int PaintIndexList(IndexList* list, bool erase) {
     if (!list || !list->data || !list->lines || !list->surface) return -1;
@@ -11,12 +20,17 @@ int PaintIndexList(IndexList* list, bool erase) {
     std::uint16_t i = FirstDrawnLine(*list);
 
     const Colour keptColour = surface.GetTextColor();
+    // Titles are drawn in whatever background mode the surface has: an opaque cell must be the
+    // paper's colour (the surface starts on white, the day's paper).
+    const Palette& colours = ColoursOf(*list);
+    const bool ownPaper = colours.paper != kDayPalette.paper;
+    const Colour keptBackground = ownPaper ? surface.SetBkColor(colours.paper) : 0;
     const std::uint8_t firstFlags = i < list->lineCount ? list->lines[i].flags : 0;
     const FontHandle keptFont = SelectIndexFont(list, firstFlags | kIndexSetColour);
     std::uint8_t key = firstFlags & kFlagStyleKey;
     if (erase)
-        FillPaneRect(surface, PaneBox{list->left, list->top, list->width, list->height},
-                     StockBrush::White);
+        FillPaneColour(surface, PaneBox{list->left, list->top, list->width, list->height},
+                       colours.paper);
 
     std::int32_t y = list->top;
     std::int32_t room = list->height;
@@ -47,6 +61,7 @@ int PaintIndexList(IndexList* list, bool erase) {
     }
     surface.SelectObject(keptFont);
     surface.SetTextColor(keptColour);
+    if (ownPaper) surface.SetBkColor(keptBackground);
     return 0;
 }
 
@@ -56,7 +71,15 @@ void DrawIndexBox(IndexList* list, const IndexLine& line, std::int32_t y) {
     const Bitmap* bitmap = list->boxes[which];
     if (!bitmap || !list->surface) return;
     const std::int32_t centring = (line.height - kBoxSize) / 2;
-    list->surface->BitBlt(line.x + line.width + kBoxGap, centring > 0 ? y + centring : y, *bitmap);
+    const std::int32_t x = line.x + line.width + kBoxGap;
+    const Palette& colours = ColoursOf(*list);
+    if (colours.paper == kDayPalette.paper && colours.text == kDayPalette.text) {
+        list->surface->BitBlt(x, centring > 0 ? y + centring : y, *bitmap);
+        return;
+    }
+    // The pictures are black on white: drawn in the list's ink on its paper.
+    list->surface->BitBlt(x, centring > 0 ? y + centring : y,
+                          RecolouredBox(*bitmap, colours.text, colours.paper));
 }
 
 int ScrollIndexList(IndexList* list, std::int32_t delta) {

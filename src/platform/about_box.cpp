@@ -12,6 +12,7 @@
 #include "about/addresses.h"
 #include "about/logo.h"
 #include "platform/qt_draw_surface.h"
+#include "platform/reader_colours.h"
 
 namespace {
 
@@ -41,20 +42,21 @@ QFont LinkFont(const QFont& buttonFont) {
 
 }  // namespace
 
-QImage LogoImage() {
+QImage LogoImage(const Palette& colours) {
     QImage image(kLogoWidth, kLogoHeight, QImage::Format_Mono);
-    image.setColor(0, QColor(Qt::white).rgb());
-    image.setColor(1, QColor(Qt::black).rgb());
+    image.setColor(0, ToQColor(colours.paper).rgb());
+    image.setColor(1, ToQColor(colours.text).rgb());
     for (int y = 0; y < kLogoHeight; ++y)
         for (int x = 0; x < kLogoWidth; ++x) image.setPixel(x, y, kLogoRows[y][x] == '#' ? 1 : 0);
     return image;
 }
 
-QPixmap LogoPixmap() {
-    return QPixmap::fromImage(LogoImage());
+QPixmap LogoPixmap(const Palette& colours) {
+    return QPixmap::fromImage(LogoImage(colours));
 }
 
-LinkButton::LinkButton(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+LinkButton::LinkButton(const QString& text, QWidget* parent, const Palette& colours)
+    : QAbstractButton(parent), text_(colours.linkText), back_(colours.linkBack) {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
@@ -74,23 +76,24 @@ QSize LinkButton::sizeHint() const {
 
 void LinkButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), ToQColor(kLinkBackColour));
-    painter.setPen(ToQColor(kLinkTextColour));
+    painter.fillRect(rect(), ToQColor(back_));
+    painter.setPen(ToQColor(text_));
     painter.setFont(font());
     const QFontMetrics metrics(font());
     painter.drawText(LinkTextX(Edge()), metrics.ascent(), text());
 }
 
-AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell)
+AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palette& colours)
     : QDialog(owner),
-      link_(new LinkButton(ToQString(kMakerLinkText), this)),
+      link_(new LinkButton(ToQString(kMakerLinkText), this, colours)),
       logo_(new QLabel(this)),
       version_(new QLabel(ToQString(kVersionLine), this)),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       scope_(*this) {
     setWindowTitle(ToQString(kAboutCaption));
+    UseReaderColours(*this, colours);
     link_->setObjectName(QStringLiteral("link"));
-    logo_->setPixmap(LogoPixmap());
+    logo_->setPixmap(LogoPixmap(colours));
 
     // Dialog units: quarters of the font's average character width, eighths of its height.
     const QFontMetrics metrics(font());

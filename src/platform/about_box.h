@@ -12,26 +12,31 @@
 
 #include "about/update_check.h"
 #include "platform/modal_dialogs.h"
+#include "textpane/palette.h"
 
 class QLabel;
 class QPushButton;
 
-// The link: blue, underlined, extra-bold text on white, the same in every state, sized to its
-// text plus the style's edge on each side.
+// The link: blue, underlined, extra-bold text on white (by day), the same in every state, sized
+// to its text plus the style's edge on each side.
 class LinkButton : public QAbstractButton {
   public:
-    LinkButton(const QString& text, QWidget* parent);
+    LinkButton(const QString& text, QWidget* parent, const Palette& colours = kDayPalette);
     QSize sizeHint() const override;
     // The style's edge: the frame width a button's text stands in from.
     int Edge() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Colour text_;
+    Colour back_;
 };
 
 class AboutBox : public QDialog, public ModalDialog {
   public:
-    AboutBox(QWidget* owner, OpenInShellFunction openInShell);
+    AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palette& colours = kDayPalette);
 
     QDialog& Dialog() override { return *this; }
     bool PlayStep(const std::string& step) override;
@@ -49,6 +54,7 @@ class AboutBox : public QDialog, public ModalDialog {
     ModalDialogScope scope_;
 };
 
-// The logo as a one-bit picture, and as the screen shows it.
-QImage LogoImage();
-QPixmap LogoPixmap();
+// The logo as a one-bit picture (black on white by day, else in the text colour on the paper),
+// and as the screen shows it.
+QImage LogoImage(const Palette& colours = kDayPalette);
+QPixmap LogoPixmap(const Palette& colours = kDayPalette);

@@ -15,6 +15,7 @@
 
 #include "app/event_codes.h"
 #include "platform/qt_event_codes.h"
+#include "platform/reader_colours.h"
 
 Q_LOGGING_CATEGORY(lcIndexDialog, "pelmora.index", QtWarningMsg)
 
@@ -38,6 +39,7 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
                                                owner ? owner->devicePixelRatioF() : 1.0)),
       owner_(owner) {
     setWindowTitle(ToQString(kIndexDialogTitle));
+    UseReaderColours(*this, app.Display.colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(kStartSize, kStartSize);

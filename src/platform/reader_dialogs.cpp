@@ -5,6 +5,7 @@
 #include "platform/about_box.h"
 #include "platform/font_chooser_dialog.h"
 #include "platform/qt_draw_surface.h"
+#include "platform/reader_colours.h"
 
 void PlaceOverOwner(QWidget& dialog, const QWidget* owner, const AppState& app) {
     if (!owner) return;
@@ -29,14 +30,19 @@ void RegisterFontAndAboutDialogs(QtWindowServices& services, AppState& app) {
             DrawSurface* surface = app.Surface;
             if (!surface) surface = (own = std::make_unique<QtDrawSurface>(1, 1)).get();
             FontChooserDialog dialog(owner, settings, surface);
+            UseReaderColours(dialog, app.Display.colours);
             PlaceOverOwner(dialog, owner, app);
             return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
         });
-    services.RegisterDialog(kDialogAbout, [&services](QWidget* owner, std::int32_t, PaneSettings*) {
-        AboutBox box(owner, [&services](const char16_t* address) {
-            // Whether the browser came up is not reported.
-            services.OpenAddress(address);
-        });
-        return box.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
-    });
+    services.RegisterDialog(kDialogAbout,
+                            [&services, &app](QWidget* owner, std::int32_t, PaneSettings*) {
+                                AboutBox box(
+                                    owner,
+                                    [&services](const char16_t* address) {
+                                        // Whether the browser came up is not reported.
+                                        services.OpenAddress(address);
+                                    },
+                                    app.Display.colours);
+                                return box.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+                            });
 }

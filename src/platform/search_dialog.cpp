@@ -15,6 +15,7 @@
 #include "core/message_box.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
+#include "platform/reader_colours.h"
 #include "search/found_banner.h"
 #include "search/search_next.h"
 #include "textpane/char_tables.h"
@@ -128,15 +129,16 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     return DialogBaseUnits{(letters + 26) / 52, metrics.height()};
 }
 
-KeyboardPicture::KeyboardPicture(QWidget* parent) : QWidget(parent) {
+KeyboardPicture::KeyboardPicture(QWidget* parent, const Palette& colours)
+    : QWidget(parent), picture_(Draw(colours)) {
     setFixedSize(kKeyboardWidth, kKeyboardHeight);
 }
 
-QImage KeyboardPicture::Draw() {
+QImage KeyboardPicture::Draw(const Palette& colours) {
     QImage image(kKeyboardWidth, kKeyboardHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    image.fill(QColorOf(colours.paper));
     QPainter painter(&image);
-    painter.setPen(QPen(Qt::black, 1));
+    painter.setPen(QPen(QColorOf(colours.text), 1));
     for (int c = 0; c <= kKeyColumns; ++c) {
         const int x = c * kKeyWidth;
         painter.drawLine(x, 0, x, kKeyRows * kKeyHeight);
@@ -165,9 +167,8 @@ QImage KeyboardPicture::Draw() {
 }
 
 void KeyboardPicture::paintEvent(QPaintEvent*) {
-    static const QImage picture = Draw();
     QPainter painter(this);
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, picture_);
 }
 
 void KeyboardPicture::mousePressEvent(QMouseEvent* event) {
@@ -181,6 +182,7 @@ void KeyboardPicture::mousePressEvent(QMouseEvent* event) {
 SearchDialog::SearchDialog(AppState& app, QWidget* owner)
     : QDialog(owner), app_(app), scope_(*this) {
     setWindowTitle(QString::fromLatin1(kCaption));
+    UseReaderColours(*this, app.Display.colours);
     QFont dialogFont = QApplication::font();
     dialogFont.setPointSize(kDialogFontPoints);
     setFont(dialogFont);
@@ -209,7 +211,7 @@ SearchDialog::SearchDialog(AppState& app, QWidget* owner)
     box_->setText(BoxTextOf(app));
     boxView_ = std::make_unique<ReadingOrderBox>(box_, app.PaneSettings.FontAsciiBase);
 
-    keyboard_ = new KeyboardPicture(this);
+    keyboard_ = new KeyboardPicture(this, app.Display.colours);
     keyboard_->move(KeyboardLeft(units_), KeyboardTop(units_));
 
     // The handheld has OK in the caption bar; here OK and Cancel stand under the dialog's units.

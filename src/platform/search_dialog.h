@@ -27,13 +27,17 @@ class QDialogButtonBox;
 // The keyboard picture: a 154 x 95 grid of letter keys and a space bar, drawn black on white.
 class KeyboardPicture : public QWidget {
   public:
-    explicit KeyboardPicture(QWidget* parent);
-    // The picture itself, for tests and the dialog's paint.
-    static QImage Draw();
+    explicit KeyboardPicture(QWidget* parent, const Palette& colours = kDayPalette);
+    // The picture itself, for tests and the dialog's paint: lines and letters in the text
+    // colour on the paper (black on white by day).
+    static QImage Draw(const Palette& colours = kDayPalette);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+
+  private:
+    QImage picture_;
 };
 
 // While it exists the dialog is one of the program's running dialogs: its handle owns the

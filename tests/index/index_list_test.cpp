@@ -1,6 +1,7 @@
 // The index list on the fixed-metrics surface: line breaking, the hit test, expanding and
 // collapsing, revealing the current lesson, what a relayout keeps, the largest top line, and
 // painting and scrolling.
+#include "index/index_boxes.h"
 #include "index_fixture.h"
 
 namespace {
@@ -350,6 +351,31 @@ namespace {
 
 // Memory running out at each working allocation of building and laying out a list that has to
 // grow its table: the handler runs, the operation reports it, and the list stays usable.
+TEST_F(IndexListTest, AtNightThePageTitlesTextAndBoxesTakeTheNightColours) {
+    display.colours = kNightPalette;
+    Lay({{0x4001, 0x8D, 1, "ab"}, {0x4005, 0x81, 1, "ab"}});
+    surface.ClearCalls();
+    PaintIndexList(list.get(), true);
+    const std::vector<DrawCall> fills = surface.CallsOf(DrawOp::FillRect);
+    ASSERT_EQ(fills.size(), 1u);
+    EXPECT_EQ(fills[0].colour, kNightPalette.paper);
+    const std::vector<DrawCall> texts = surface.CallsOf(DrawOp::DrawText);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].textColour, kNightPalette.title);
+    EXPECT_EQ(texts[1].textColour, kNightPalette.text);
+    EXPECT_EQ(texts[1].bkColour, kNightPalette.paper) << "the titles' cells are opaque";
+    EXPECT_EQ(surface.GetBkColor(), kDayPalette.paper) << "put back after painting";
+    EXPECT_EQ(surface.CountOf(DrawOp::BitBlt), 2u);
+    EXPECT_EQ(surface.LiveBrushCount(), 0u);
+
+    // The black-on-white pictures are drawn in the night's ink on its paper, pixel for pixel.
+    const Bitmap plus = IndexBoxBitmap(kBoxPlus);
+    const Bitmap night = RecolouredBox(plus, kNightPalette.text, kNightPalette.paper);
+    ASSERT_EQ(night.pixels.size(), plus.pixels.size());
+    for (std::size_t i = 0; i < plus.pixels.size(); ++i)
+        EXPECT_EQ(night.pixels[i], plus.pixels[i] == 0 ? kNightPalette.text : kNightPalette.paper);
+}
+
 TEST_F(IndexListTest, MemoryRunningOutAtAnyAllocationLeavesAUsableList) {
     std::vector<Record> many;
     for (int i = 0; i < 200; ++i) many.push_back({0x4001, 0x81, 1, "ab cd"});

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <cstring>
 
+#include "platform/reader_colours.h"
 #include "recording_message_box.h"
 #include "settings/flags.h"
 
@@ -192,6 +193,16 @@ TEST(KeyboardPicture, DrawsTheGridAndTheSpaceBar) {
     EXPECT_TRUE(black(77, 94));   // and its bottom edge
     EXPECT_FALSE(black(77, 86));  // inside it
     EXPECT_FALSE(black(10, 86));  // beside it
+}
+
+TEST(KeyboardPicture, AtNightTheLinesAreTheTextColourOnThePaper) {
+    const QImage picture = KeyboardPicture::Draw(kNightPalette);
+    const QColor paper = QColorOf(kNightPalette.paper);
+    const QColor ink = QColorOf(kNightPalette.text);
+    EXPECT_EQ(picture.pixelColor(0, 3), ink);  // a grid line
+    EXPECT_EQ(picture.pixelColor(5, 25), ink);
+    EXPECT_EQ(picture.pixelColor(77, 86), paper);  // inside the space bar
+    EXPECT_EQ(picture.pixelColor(10, 86), paper);
 }
 
 }  // namespace
