@@ -14,6 +14,7 @@
 #include <QWindow>
 
 #include "app/desktop_keys.h"
+#include "core/unpointed.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_event_codes.h"
@@ -189,6 +190,9 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copy = menu.addAction(QStringLiteral("Copy"), [this] { CopySelection(); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!events_.SelectedText().empty());
+    QAction* bare = menu.addAction(QStringLiteral("Copy without points"),
+                                   [this] { CopySelectionWithoutPoints(); });
+    bare->setEnabled(copy->isEnabled());
     menu.addAction(QStringLiteral("Select All"), [this, at] { SelectAllAt(at); });
     menu.exec(event->globalPos());
 }
@@ -197,6 +201,15 @@ bool MainWindow::CopySelection() {
     const std::string text = events_.SelectedText();
     if (text.empty()) return false;
     QApplication::clipboard()->setText(QString::fromStdString(text));
+    return true;
+}
+
+bool MainWindow::CopySelectionWithoutPoints() {
+    const std::string text = events_.SelectedText();
+    if (text.empty()) return false;
+    const std::u16string bare = WithoutPoints(QString::fromStdString(text).toStdU16String());
+    QApplication::clipboard()->setText(
+        QString::fromStdU16String(bare).normalized(QString::NormalizationForm_C));
     return true;
 }
 

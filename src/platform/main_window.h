@@ -30,9 +30,10 @@ class MainWindow : public QWidget {
 
     MainWindowScrollBars& ScrollBars() { return *scrollBars_; }
 
-    // The context menu's actions: the selection to the clipboard (false when there is none), and
-    // all of the pane at a client point selected.
+    // The context menu's actions: the selection to the clipboard (false when there is none), the
+    // same without its points, and all of the pane at a client point selected.
     bool CopySelection();
+    bool CopySelectionWithoutPoints();
     void SelectAllAt(QPoint at);
 
   protected:

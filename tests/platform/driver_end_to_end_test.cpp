@@ -438,6 +438,36 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     EXPECT_EQ(tapped.count("Clipboard"), 0u);
 }
 
+// Qt's way to text without points: decomposed, every mark from U+0591 to U+05C7 but the maqaf
+// dropped, composed again.
+std::string Unpointed(const std::string& text) {
+    QString bare;
+    for (const QChar c : QString::fromStdString(text).normalized(QString::NormalizationForm_D))
+        if (c.unicode() < 0x0591 || c.unicode() > 0x05C7 || c.unicode() == 0x05BE) bare += c;
+    return bare.normalized(QString::NormalizationForm_C).toStdString();
+}
+
+TEST_F(DriverTest, CopyWithoutPointsGivesTheSameVersesBareWithTheirMaqafs) {
+    const std::vector<std::string> source =
+        SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-01.txt", 1);
+    ASSERT_GT(source.size(), 3u);
+    const std::string paragraph = Unpointed(Stored(source[2]));
+    const QStringList drag{QStringLiteral("drag:463,86,20,99")};
+    const std::string pointed = Drive(drag + QStringList{QStringLiteral("copy")})["Clipboard"];
+    auto bare = Drive(drag + QStringList{QStringLiteral("copyplain")});
+    EXPECT_EQ(bare["exit"], "0");
+    const std::string copied = bare["Clipboard"];
+    EXPECT_EQ(copied, Unpointed(pointed));
+    EXPECT_LT(copied.size(), pointed.size());
+    // The first two verses whole, bare, as the paragraph begins; the maqafs joining words stay.
+    const std::size_t secondVerseEnd = paragraph.find(':', paragraph.find(':') + 1) + 1;
+    ASSERT_GT(copied.size(), secondVerseEnd);
+    EXPECT_EQ(copied, paragraph.substr(0, copied.size()));
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '-'),
+              std::count(pointed.begin(), pointed.end(), '-'));
+    EXPECT_GT(std::count(copied.begin(), copied.end(), '-'), 0);
+}
+
 TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {
     // No key gives virtual key 7: a usage error, and the reader never starts.
     auto state = Drive({QStringLiteral("scroll:top,3"), QStringLiteral("key:7")});

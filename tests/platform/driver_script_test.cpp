@@ -44,6 +44,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"shifttap:5,6", Kind::ShiftTap, 0, false, 5, 6},
         {"selectall:200,300", Kind::SelectAll, 0, false, 200, 300},
         {"copy", Kind::Copy, 0, false, 0, 0},
+        {"copyplain", Kind::CopyWithoutPoints, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -129,7 +130,8 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "drag:1,2,-3,4",
                              "shifttap:1",
                              "selectall:",
-                             "copy:1"}) {
+                             "copy:1",
+                             "copyplain:1"}) {
         std::string error;
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
         EXPECT_NE(error.find(text), std::string::npos) << error;

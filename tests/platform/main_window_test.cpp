@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <optional>
 
@@ -190,6 +193,58 @@ TEST_F(MainWindowTest, CtrlCPutsTheSelectedTextOnTheClipboard) {
     QApplication::sendEvent(&window, &copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("\u05D0\u05B8 \u05D1\n1:2"));
     EXPECT_TRUE(events.keys.empty());
+}
+
+// Opens the right button's menu at a point and reads its items (caption and whether enabled);
+// then chooses the item with the caption given, or closes the menu without a choice.
+std::vector<std::pair<QString, bool>> ChooseFromContextMenu(QWidget& window, QPoint at,
+                                                            const QString& choice) {
+    std::vector<std::pair<QString, bool>> items;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            items.emplace_back(action->text(), action->isEnabled());
+            if (action->text() == choice && action->isEnabled()) chosen = action;
+        }
+        menu->close();
+        if (chosen) chosen->trigger();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, window.mapToGlobal(at));
+    QApplication::sendEvent(&window, &event);
+    return items;
+}
+
+TEST_F(MainWindowTest, TheRightButtonsMenuCopiesWithOrWithoutPoints) {
+    window.show();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    using Items = std::vector<std::pair<QString, bool>>;
+    const Items none = ChooseFromContextMenu(window, QPoint(50, 60), QStringLiteral("Copy"));
+    EXPECT_EQ(none, (Items{{QStringLiteral("Copy"), false},
+                           {QStringLiteral("Copy without points"), false},
+                           {QStringLiteral("Select All"), true}}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+
+    // Points, dagesh, shin dot, holam on vav, cantillation and the pointed form U+FB2C go; the
+    // maqaf, the hyphen, digits and the line break stay.
+    events.selectedText =
+        "1 \u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA\u0591 "
+        "\u05DB\u05BC\u05B8\u05DC\u05BE\u05D4\u05B8\u05D0\u05B8\u05E8\u05B6\u05E5\n"
+        "\u05D5\u05B9 \uFB2C-\u05D0\u05D5\u05B9\u05E8:";
+    const Items some =
+        ChooseFromContextMenu(window, QPoint(50, 60), QStringLiteral("Copy without points"));
+    ASSERT_EQ(some.size(), 3u);
+    EXPECT_TRUE(some[0].second);
+    EXPECT_TRUE(some[1].second);
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              QString::fromUtf8("1 \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA "
+                                "\u05DB\u05DC\u05BE\u05D4\u05D0\u05E8\u05E5\n"
+                                "\u05D5 \u05E9-\u05D0\u05D5\u05E8:"));
+    ChooseFromContextMenu(window, QPoint(50, 60), QStringLiteral("Copy"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromStdString(events.selectedText));
+    ChooseFromContextMenu(window, QPoint(50, 60), QStringLiteral("Select All"));
+    EXPECT_EQ(events.log.back(), "select all 50,60");
 }
 
 TEST_F(MainWindowTest, CloseRequestGoesToTheApplicationAndTheWindowStays) {

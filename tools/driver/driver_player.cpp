@@ -166,6 +166,9 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
             QApplication::sendEvent(window, &press);
             return true;
         }
+        case DriverStep::Kind::CopyWithoutPoints:
+            window->CopySelectionWithoutPoints();
+            return true;
         case DriverStep::Kind::SelectAll:
             window->SelectAllAt(QPoint(step.x, step.y));
             return true;

@@ -188,8 +188,8 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (kind == "shifttap" || kind == "selectall") {
         step.kind = kind == "shifttap" ? DriverStep::Kind::ShiftTap : DriverStep::Kind::SelectAll;
         ok = ParseTap(value, &step);
-    } else if (text == "copy") {
-        step.kind = DriverStep::Kind::Copy;
+    } else if (text == "copy" || text == "copyplain") {
+        step.kind = text == "copy" ? DriverStep::Kind::Copy : DriverStep::Kind::CopyWithoutPoints;
         ok = true;
     } else if (text == "ok" || text == "cancel") {
         step.kind = text == "ok" ? DriverStep::Kind::Ok : DriverStep::Kind::Cancel;

@@ -16,6 +16,7 @@
 //   drag:X0,Y0,X1,Y1 a left-button press at X0,Y0, moved to X1,Y1 and let go: selects text
 //   shifttap:X,Y     a Shift+click: the selection's far end moves there
 //   copy             Ctrl+C: the selection to the clipboard
+//   copyplain        the context menu's "Copy without points"
 //   selectall:X,Y    the context menu's "Select All" for the pane at X,Y
 //
 // While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
@@ -47,6 +48,7 @@ struct DriverStep {
         Drag,
         ShiftTap,
         Copy,
+        CopyWithoutPoints,
         SelectAll
     };
     Kind kind = Kind::Command;
