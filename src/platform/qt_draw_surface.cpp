@@ -61,6 +61,7 @@ struct QtDrawSurface::Shape {
     bool mark = false;  // a combining point: centred over its letter and never clipped
     QRectF markInk;     // the point's ink box, by which it is centred
     QRectF ink;         // every part's ink, from the pen position
+    QRect inkBox;       // the ink and a pixel on every side, in whole pixels
     QVarLengthArray<Part, 2> parts;
     // The device pixels the glyphs really paint with the pen on a whole device pixel, relative to
     // it; measured only when the ink box alone cannot show that a clip would cut nothing.
@@ -73,6 +74,9 @@ struct QtDrawSurface::Font {
     QFontMetrics metrics;
     bool rawPositions;  // a symbol-encoded face that carries its own glyphs on 8-bit positions
     bool hebrew;        // the face has Hebrew letters
+    // Asked of Qt once: every glyph drawn needs them, and each question looks up the font's engine.
+    std::int32_t height;
+    std::int32_t ascent;
 
     struct Entry {
         std::int32_t advance = -1;  // -1: not measured yet
@@ -82,7 +86,8 @@ struct QtDrawSurface::Font {
     std::unordered_map<char16_t, Entry> entries;
     std::vector<std::unique_ptr<QRawFont>> rawFonts;  // each raw font once, at a fixed address
 
-    Font(const QFont& f, const QPaintDevice* device) : font(f), metrics(f, device) {
+    Font(const QFont& f, const QPaintDevice* device)
+        : font(f), metrics(f, device), height(metrics.height()), ascent(metrics.ascent()) {
         const auto systems = QFontDatabase::writingSystems(QFontInfo(f).family());
         rawPositions = systems.contains(QFontDatabase::Symbol);
         hebrew = systems.contains(QFontDatabase::Hebrew);
@@ -98,18 +103,20 @@ struct QtDrawSurface::Font {
         return hebrew != 0 ? hebrew : unit;
     }
 
-    // Advance and shape of a character that shows (see Shown).
-    std::int32_t Advance(char16_t shown) {
+    // The entry of a character that shows (see Shown), with its advance measured. Entries stay
+    // where they are while the font lives.
+    Entry& Measured(char16_t shown) {
         Entry& entry = entries[shown];
         if (entry.advance < 0) {
             entry.advance =
                 (shown < 32 || IsMark(shown)) ? 0 : metrics.horizontalAdvance(QChar(shown));
         }
-        return entry.advance;
+        return entry;
     }
 
-    const Shape& ShapeOf(char16_t shown, const QPaintDevice* device) {
-        Entry& entry = entries[shown];
+    std::int32_t Advance(char16_t shown) { return Measured(shown).advance; }
+
+    const Shape& ShapeOf(Entry& entry, char16_t shown, const QPaintDevice* device) {
         if (!entry.shaped) {
             entry.shaped = true;
             MakeShape(shown, device, &entry.shape);
@@ -154,6 +161,7 @@ struct QtDrawSurface::Font {
                 shape->ink |= raw->boundingRect(glyphs[i]).translated(offset);
             }
         }
+        shape->inkBox = shape->ink.adjusted(-1, -1, 1, 1).toAlignedRect();
     }
 };
 
@@ -319,8 +327,8 @@ BrushHandle QtDrawSurface::SelectObject(BrushHandle brush) {
 
 TextMetrics QtDrawSurface::GetTextMetrics() {
     const Font& font = Selected();
-    return TextMetrics{font.metrics.height(), font.metrics.ascent(), font.metrics.descent(),
-                       font.metrics.maxWidth(), font.hebrew ? kHebrewCharset : kDefaultCharset};
+    return TextMetrics{font.height, font.ascent, font.metrics.descent(), font.metrics.maxWidth(),
+                       font.hebrew ? kHebrewCharset : kDefaultCharset};
 }
 
 TextExtent QtDrawSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t count,
@@ -332,7 +340,7 @@ TextExtent QtDrawSurface::GetTextExtentExPointAs(const char16_t* text, const cha
                                                  std::int32_t count, std::int32_t maxExtent) {
     Font& font = Selected();
     const std::int32_t n = LengthOf(text, count);
-    TextExtent extent{0, 0, font.metrics.height()};
+    TextExtent extent{0, 0, font.height};
     for (std::int32_t i = 0; i < n; ++i) {
         extent.width += font.Advance(font.Shown(text[i], shownAs ? shownAs[i] : 0));
         if (extent.width <= maxExtent) extent.fit = i + 1;
@@ -346,15 +354,18 @@ TextExtent QtDrawSurface::GetTextExtentExPointAs(const char16_t* text, const cha
 void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                               const char16_t* shownAs, std::int32_t count, const QRect* clip) {
     QVarLengthArray<char16_t, 64> shown(count);
-    for (std::int32_t i = 0; i < count; ++i)
-        shown[i] = font.Shown(text[i], shownAs ? shownAs[i] : 0);
+    QVarLengthArray<Font::Entry*, 64> entry(count);
     QVarLengthArray<std::int32_t, 64> left(count + 1);
     left[0] = x;
-    for (std::int32_t i = 0; i < count; ++i) left[i + 1] = left[i] + font.Advance(shown[i]);
+    for (std::int32_t i = 0; i < count; ++i) {
+        shown[i] = font.Shown(text[i], shownAs ? shownAs[i] : 0);
+        entry[i] = &font.Measured(shown[i]);
+        left[i + 1] = left[i] + entry[i]->advance;
+    }
     const std::int32_t width = left[count] - x;
 
     if (objects_.bkMode == BkMode::Opaque && width > 0) {
-        QRect cell(x, top, width, font.metrics.height());
+        QRect cell(x, top, width, font.height);
         if (clip) cell &= *clip;
         if (!cell.isEmpty()) {
             FlushGlyphs();
@@ -363,11 +374,14 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         }
     }
     const QColor colour = ToQColor(objects_.textColour);
-    const int baseline = top + font.metrics.ascent();
+    const int baseline = top + font.ascent;
 
-    auto isPoint = [&](std::int32_t i) { return font.ShapeOf(shown[i], &image_).mark; };
+    auto shapeAt = [&](std::int32_t i) -> const Shape& {
+        return font.ShapeOf(*entry[i], shown[i], &image_);
+    };
+    auto isPoint = [&](std::int32_t i) { return shapeAt(i).mark; };
     for (std::int32_t i = 0; i < count; ++i) {
-        const Shape& shape = font.ShapeOf(shown[i], &image_);
+        const Shape& shape = shapeAt(i);
         if (shape.blank) continue;
         if (!shape.mark) {
             AddGlyphs(shape, QPointF(left[i], baseline), colour, clip);
@@ -427,10 +441,10 @@ QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
 }
 
 // Whether the shape at the pen position can paint outside the clip.
-bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& clip) {
+bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& ink,
+                               const QRect& clip) {
     // A pixel on every side for antialiasing: inside that, nothing can be cut.
-    if (clip.contains(shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect()))
-        return false;
+    if (clip.contains(ink)) return false;
     const QPointF device = origin * ratio_;
     const QPoint whole = device.toPoint();
     // Glyphs placed between device pixels are drawn at another phase than the one measured.
@@ -447,9 +461,13 @@ bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& 
 // paint outside the clip.
 void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour,
                               const QRect* clip) {
-    // A pixel on every side for antialiasing and the glyph's sub-pixel placement.
-    const QRect ink = shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
-    if (clip && LeavesClip(shape, origin, *clip)) {
+    // A pixel on every side for antialiasing and the glyph's sub-pixel placement. At a whole
+    // pixel that is the shape's own box moved there.
+    const QPoint whole = origin.toPoint();
+    const QRect ink = QPointF(whole) == origin
+                          ? shape.inkBox.translated(whole)
+                          : shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
+    if (clip && LeavesClip(shape, origin, ink, *clip)) {
         DrawClipped(shape, origin, colour, *clip);
         Touched(ink & *clip);
         return;
@@ -520,7 +538,7 @@ std::int32_t QtDrawSurface::DrawTextAs(const char16_t* text, const char16_t* sho
     for (std::int32_t i = 0; i < n; ++i) {
         width += font.Advance(font.Shown(text[i], shownAs ? shownAs[i] : 0));
     }
-    const std::int32_t height = font.metrics.height();
+    const std::int32_t height = font.height;
     const std::int32_t x = rect.left + (rect.right - rect.left - width) / 2;
     const std::int32_t y = rect.top + (rect.bottom - rect.top - height) / 2;
     const QRect clip = ToQRect(rect);

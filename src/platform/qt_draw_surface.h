@@ -110,7 +110,7 @@ class QtDrawSurface : public DrawSurface {
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    const char16_t* shownAs, std::int32_t count, const QRect* clip);
     QRect PaintedPixels(const Shape& shape) const;
-    bool LeavesClip(const Shape& shape, QPointF origin, const QRect& clip);
+    bool LeavesClip(const Shape& shape, QPointF origin, const QRect& ink, const QRect& clip);
     void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
     QPainter& Painter();
