@@ -1,15 +1,50 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Start-up to first paint: the reader (ended after its main window's first paint) against a bare Qt
-# window of the same size, run in turn by farm-bench, which prints wall and cpu seconds and peak
-# memory for both and their ratio pair by pair (quote the medians).
+# window of the same size, run in turn (reader, bare, reader, bare, ...) after one uncounted run of
+# each. Prints the medians of wall and cpu (user + system) seconds and of peak memory for both, and
+# the medians of the run-by-run ratios reader / bare (pairing keeps a ratio fair when the machine's
+# speed drifts). On a shared machine cpu time is the steadier figure.
 # Usage: bench/cold_start.sh [BUILD_DIR] [RUNS]
-set -e
+set -euo pipefail
 build=${1:-build}
 runs=${2:-20}
-store=$(mktemp -d)/settings.sqlite
-trap 'rm -rf "$(dirname "$store")"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+store=$work/settings.sqlite
 # A returning reader: a face is chosen, so no dialog opens before the window.
 "$build/tools/settings/pelmora-settings" --store "$store" set program FontName text "David CLM" >/dev/null
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-farm-bench -n "$runs" --timeout 600 --vs "$build/bench/cold_start_bare" -- \
-    "$build/bench/cold_start_reader" "$store"
+reader=("$build/bench/cold_start_reader" "$store")
+bare=("$build/bench/cold_start_bare")
+
+# Appends "wall user system peak-KiB" of one run of the command to the file.
+measure() {
+    local file=$1
+    shift
+    local TIMEFORMAT='%3R %3U %3S'
+    local times
+    times=$({ time /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1; } 2>&1)
+    echo "$times $(tail -n 1 "$work/peak")" >>"$file"
+}
+
+"${reader[@]}" >/dev/null 2>&1 || true
+"${bare[@]}" >/dev/null 2>&1 || true
+for ((i = 0; i < runs; i++)); do
+    measure "$work/reader" "${reader[@]}"
+    measure "$work/bare" "${bare[@]}"
+done
+paste -d ' ' "$work/reader" "$work/bare" | awk '
+function median(a, n,   i, j, t) {
+    for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+    return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+}
+{
+    n++; rw[n] = $1; rc[n] = $2 + $3; rp[n] = $4 / 1024; bw[n] = $5; bc[n] = $6 + $7; bp[n] = $8 / 1024
+    ww[n] = $1 / ($5 > 0 ? $5 : 0.001); cc[n] = rc[n] / (bc[n] > 0 ? bc[n] : 0.001)
+}
+END {
+    printf "runs: %d each\n", n
+    printf "reader: wall %.3f s, cpu %.3f s, peak %.1f MiB\n", median(rw, n), median(rc, n), median(rp, n)
+    printf "bare:   wall %.3f s, cpu %.3f s, peak %.1f MiB\n", median(bw, n), median(bc, n), median(bp, n)
+    printf "reader / bare, run by run: wall %.2f, cpu %.2f\n", median(ww, n), median(cc, n)
+}'
