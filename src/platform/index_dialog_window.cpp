@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/event_codes.h"
+#include "platform/backing_image.h"
 #include "platform/qt_event_codes.h"
 #include "platform/reader_colours.h"
 
@@ -107,13 +107,7 @@ void IndexDialogWidget::reject() {
 }
 
 void IndexDialogWidget::paintEvent(QPaintEvent* event) {
-    // The image is made at the screen's pixel ratio and drawn in logical coordinates.
-    QPainter painter(this);
-    const QRect area = event->rect();
-    const qreal ratio = surface_->DevicePixelRatio();
-    painter.drawImage(
-        QRectF(area), surface_->Image(),
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    PaintBackingImage(this, *surface_, *event);
 }
 
 void IndexDialogWidget::resizeEvent(QResizeEvent* event) {

@@ -9,12 +9,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
 #include <QWheelEvent>
 #include <QWindow>
 
 #include "app/desktop_keys.h"
 #include "core/unpointed.h"
+#include "platform/backing_image.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_event_codes.h"
@@ -77,12 +77,7 @@ void MainWindow::DestroyCommandStrip() {
 
 void MainWindow::paintEvent(QPaintEvent* event) {
     paintedForResize_ = false;
-    QPainter painter(this);
-    const QRect area = event->rect();
-    const qreal ratio = surface_->DevicePixelRatio();
-    painter.drawImage(
-        QRectF(area), surface_->Image(),
-        QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    PaintBackingImage(this, *surface_, *event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
