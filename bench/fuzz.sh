@@ -23,6 +23,20 @@ cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER="$clangxx" -DCMAKE_BUILD_TYPE=RelW
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 nice -n 19 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 
+# A smaller quarantine than AddressSanitizer's 256 MB still holds every block freed during one
+# input many times over; the larger one mostly cost page faults on fresh memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=32}"
+
+# Longest input per target. A layout input is a whole chunk's text: 1 KB already makes hundreds of
+# lines in the narrow pane (the line table grows more than once), and longer inputs only made each
+# run slower.
+max_len() {
+    case "$1" in
+        layout) echo 1024 ;;
+        *) echo 4096 ;;
+    esac
+}
+
 status=0
 for target in "${targets[@]}"; do
     corpus="build-fuzz/corpus-$target"
@@ -30,7 +44,8 @@ for target in "${targets[@]}"; do
     log="build-fuzz/fuzz-$target.log"
     echo "== $target: $seconds s"
     if ! (cd build-fuzz && nice -n 19 "./fuzz/fuzz_$target" -max_total_time="$seconds" \
-            -print_final_stats=1 "corpus-$target" "../fuzz/corpus/$target") >"$log" 2>&1; then
+            -max_len="$(max_len "$target")" -print_final_stats=1 \
+            "corpus-$target" "../fuzz/corpus/$target") >"$log" 2>&1; then
         status=1
         echo "   FINDING: see $log"
     fi

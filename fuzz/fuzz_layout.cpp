@@ -26,7 +26,10 @@ int FuzzLayoutPaint(const std::uint8_t* data, std::size_t size) {
     if (size < 1 || size - 1 > 0xFFFF) return 0;
     const Shape& shape = kShapes[data[0] % std::size(kShapes)];
     const std::size_t length = size - 1;
+    // Every call is played on the fixed metrics, none kept: the checks below look at the pane,
+    // and a list of every measurement grew to thousands of entries per input.
     TestSurface surface;
+    surface.recordCalls = false;
     DisplayContext display;
     display.options = DisplayOptions{shape.layout, (data[0] & 0x80) != 0};
     PaneSettings settings{};
@@ -50,7 +53,6 @@ int FuzzLayoutPaint(const std::uint8_t* data, std::size_t size) {
     ScrollPane(pane.get(), pane->rowCount, 0, true);
     PaintPane(pane.get(), true);
     if (pane->topRow > pane->rowCount) std::abort();
-    surface.ClearCalls();
     ResizePane(pane.get(), shape.width / 2 + 1, shape.height);
     ScrollPane(pane.get(), -pane->topRow, 2, true);
     if (pane->topRow != 0) std::abort();

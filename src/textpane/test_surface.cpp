@@ -85,6 +85,7 @@ std::size_t TestSurface::CountOf(DrawOp op) const {
 DrawCall TestSurface::Record(DrawOp op) {
     DrawCall call;
     call.op = op;
+    if (!recordCalls) return call;
     call.textColour = objects_.textColour;
     call.bkColour = objects_.bkColour;
     call.bkMode = objects_.bkMode;
@@ -92,6 +93,10 @@ DrawCall TestSurface::Record(DrawOp op) {
     call.penColour = objects_.PenColour(objects_.pen);
     call.brushColour = objects_.BrushColour(objects_.brush);
     return call;
+}
+
+void TestSurface::Keep(DrawCall&& call) {
+    if (recordCalls) calls.push_back(std::move(call));
 }
 
 std::int32_t TestSurface::SelectedHeight() const {
@@ -110,7 +115,7 @@ FontHandle TestSurface::CreateFontIndirect(const FontRequest& request) {
         call.text.assign(face, std::find(face, face + kFaceNameUnits, u'\0'));
     }
     call.handle = font.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return font;
 }
 
@@ -120,7 +125,7 @@ PenHandle TestSurface::CreatePen(Colour colour) {
     PenHandle pen;
     if (!failPens) pen = objects_.AddPen(colour);
     call.handle = pen.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return pen;
 }
 
@@ -130,7 +135,7 @@ BrushHandle TestSurface::CreateSolidBrush(Colour colour) {
     BrushHandle brush;
     if (!failBrushes) brush = objects_.AddBrush(colour);
     call.handle = brush.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return brush;
 }
 
@@ -145,28 +150,28 @@ PenHandle TestSurface::GetStockObject(StockPen which) {
 bool TestSurface::DeleteObject(FontHandle font) {
     DrawCall call = Record(DrawOp::DeleteObject);
     call.handle = font.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return fonts_.erase(font.id) == 1;
 }
 
 bool TestSurface::DeleteObject(PenHandle pen) {
     DrawCall call = Record(DrawOp::DeleteObject);
     call.handle = pen.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return objects_.DeletePen(pen);
 }
 
 bool TestSurface::DeleteObject(BrushHandle brush) {
     DrawCall call = Record(DrawOp::DeleteObject);
     call.handle = brush.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return objects_.DeleteBrush(brush);
 }
 
 FontHandle TestSurface::SelectObject(FontHandle font) {
     DrawCall call = Record(DrawOp::SelectFont);
     call.handle = font.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     if (font.id != SurfaceObjects::kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
     return std::exchange(objects_.font, font);
 }
@@ -174,19 +179,19 @@ FontHandle TestSurface::SelectObject(FontHandle font) {
 PenHandle TestSurface::SelectObject(PenHandle pen) {
     DrawCall call = Record(DrawOp::SelectPen);
     call.handle = pen.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return objects_.SelectPen(pen);
 }
 
 BrushHandle TestSurface::SelectObject(BrushHandle brush) {
     DrawCall call = Record(DrawOp::SelectBrush);
     call.handle = brush.id;
-    calls.push_back(call);
+    Keep(std::move(call));
     return objects_.SelectBrush(brush);
 }
 
 TextMetrics TestSurface::GetTextMetrics() {
-    calls.push_back(Record(DrawOp::GetTextMetrics));
+    Keep(Record(DrawOp::GetTextMetrics));
     return MetricsForHeight(SelectedHeight());
 }
 
@@ -199,33 +204,34 @@ TextExtent TestSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t 
         if (extent.width <= maxExtent) extent.fit = i + 1;
     }
     DrawCall call = Record(DrawOp::GetTextExtent);
-    call.text.assign(text, std::size_t(n));
+    if (recordCalls) call.text.assign(text, std::size_t(n));
     call.width = extent.width;
     call.height = extent.height;
-    calls.push_back(call);
+    Keep(std::move(call));
     return extent;
 }
 
 std::int32_t TestSurface::DrawText(const char16_t* text, std::int32_t count, const Rect& rect) {
     const std::int32_t n = LengthOf(text, count);
     DrawCall call = Record(DrawOp::DrawText);
-    call.text.assign(text, std::size_t(n));
-    for (char16_t u : call.text) call.width += AdvanceOf(u);
+    for (std::int32_t i = 0; i < n; ++i) call.width += AdvanceOf(text[i]);
+    if (recordCalls) call.text.assign(text, std::size_t(n));
     call.height = MetricsForHeight(SelectedHeight()).tmHeight;
     call.rect = rect;
     call.hasRect = true;
     call.x = (rect.left + rect.right - call.width) / 2;
     call.y = (rect.top + rect.bottom - call.height) / 2;
-    calls.push_back(call);
-    return call.height;
+    const std::int32_t height = call.height;
+    Keep(std::move(call));
+    return height;
 }
 
 void TestSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                              const char16_t* text, std::int32_t count) {
     const std::int32_t n = text ? LengthOf(text, count) : 0;
     DrawCall call = Record(DrawOp::ExtTextOut);
-    if (n > 0) call.text.assign(text, std::size_t(n));
-    for (char16_t u : call.text) call.width += AdvanceOf(u);
+    for (std::int32_t i = 0; i < n; ++i) call.width += AdvanceOf(text[i]);
+    if (recordCalls && n > 0) call.text.assign(text, std::size_t(n));
     call.height = MetricsForHeight(SelectedHeight()).tmHeight;
     call.x = x;
     call.y = y;
@@ -234,27 +240,27 @@ void TestSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const 
         call.rect = *rect;
         call.hasRect = true;
     }
-    calls.push_back(call);
+    Keep(std::move(call));
 }
 
 Colour TestSurface::SetTextColor(Colour colour) {
     DrawCall call = Record(DrawOp::SetTextColor);
     call.colour = colour;
-    calls.push_back(call);
+    Keep(std::move(call));
     return std::exchange(objects_.textColour, colour);
 }
 
 Colour TestSurface::SetBkColor(Colour colour) {
     DrawCall call = Record(DrawOp::SetBkColor);
     call.colour = colour;
-    calls.push_back(call);
+    Keep(std::move(call));
     return std::exchange(objects_.bkColour, colour);
 }
 
 BkMode TestSurface::SetBkMode(BkMode mode) {
     DrawCall call = Record(DrawOp::SetBkMode);
     call.colour = Colour(mode);
-    calls.push_back(call);
+    Keep(std::move(call));
     return std::exchange(objects_.bkMode, mode);
 }
 
@@ -265,7 +271,7 @@ void TestSurface::FillRect(const Rect& rect, BrushHandle brush) {
     call.handle = brush.id;
     call.brushColour = objects_.BrushColour(brush);
     call.colour = call.brushColour.value_or(0);
-    calls.push_back(call);
+    Keep(std::move(call));
 }
 
 void TestSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -273,7 +279,7 @@ void TestSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t ri
     DrawCall call = Record(DrawOp::Rectangle);
     call.rect = Rect{left, top, right, bottom};
     call.hasRect = true;
-    calls.push_back(call);
+    Keep(std::move(call));
 }
 
 void TestSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
@@ -282,7 +288,7 @@ void TestSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
     call.y = y;
     call.width = bitmap.width;
     call.height = bitmap.height;
-    calls.push_back(call);
+    Keep(std::move(call));
 }
 
 std::int32_t TestSurface::GetDeviceCaps(DeviceCap) {

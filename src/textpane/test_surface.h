@@ -87,6 +87,9 @@ class TestSurface : public DrawSurface {
 
     // Recorded calls, oldest first.
     std::vector<DrawCall> calls;
+    // Off: every call still measures, creates, selects and deletes as above, but none is kept in
+    // `calls` (long runs that only look at the pane, such as fuzzing, need not pay for the list).
+    bool recordCalls = true;
 
     // Make the next creations of a kind fail (return none), as a platform out of resources would.
     bool failFonts = false;
@@ -127,6 +130,7 @@ class TestSurface : public DrawSurface {
 
   private:
     DrawCall Record(DrawOp op);
+    void Keep(DrawCall&& call);
     std::int32_t SelectedHeight() const;
 
     SurfaceObjects objects_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -75,6 +76,33 @@ TEST(TestSurfaceTest, ObjectsSelectAndDeleteLikeTheHandheld) {
 
     surface.failFonts = true;
     EXPECT_FALSE(surface.CreateFontIndirect(Request(12)));
+}
+
+TEST(TestSurfaceTest, WithoutRecordingEveryCallStillMeasuresAndKeepsItsObjects) {
+    // The same calls on a recording surface and on one that keeps no list give the same answers.
+    const auto play = [](TestSurface& surface) {
+        std::vector<std::int32_t> seen;
+        const FontHandle font = surface.CreateFontIndirect(Request(20));
+        seen.push_back(surface.SelectObject(font).id);
+        seen.push_back(surface.GetTextMetrics().tmHeight);
+        const TextExtent extent = surface.GetTextExtentExPoint(u"\u05D0 \u05E9", 3, 10);
+        seen.insert(seen.end(), {extent.fit, extent.width, extent.height});
+        seen.push_back(surface.DrawText(u"ab", 2, Rect{0, 0, 40, 40}));
+        seen.push_back(std::int32_t(surface.SetTextColor(0x123456)));
+        seen.push_back(std::int32_t(surface.GetTextColor()));
+        const BrushHandle brush = surface.CreateSolidBrush(0x00FF00);
+        seen.push_back(surface.SelectObject(brush).id);
+        seen.push_back(surface.DeleteObject(font));
+        seen.push_back(std::int32_t(surface.LiveFontCount()));
+        seen.push_back(std::int32_t(surface.LiveBrushCount()));
+        return seen;
+    };
+    TestSurface recording;
+    TestSurface silent;
+    silent.recordCalls = false;
+    EXPECT_EQ(play(silent), play(recording));
+    EXPECT_TRUE(silent.calls.empty());
+    EXPECT_EQ(recording.calls.size(), 9u);
 }
 
 }  // namespace
