@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "platform/single_instance_log.h"
+#include "platform/startup_notification.h"
 
 namespace {
 
@@ -272,7 +273,10 @@ void SingleInstance::AcceptConnections() {
             // window of this program.
             if (!request.activationToken.isEmpty())
                 qputenv("XDG_ACTIVATION_TOKEN", request.activationToken);
-            if (!request.startupId.isEmpty()) qputenv("DESKTOP_STARTUP_ID", request.startupId);
+            // On X11 the launcher shows its busy cursor until it is told that this start has
+            // ended; Qt tells it only for the id this copy was started with, and reads no later
+            // id from the environment.
+            if (!request.startupId.isEmpty()) EndStartupNotification(request.startupId);
             if (handler_) handler_();
         });
     }

@@ -52,9 +52,10 @@ class SingleInstance : public QObject {
     // answers in time, says so on stderr and goes on without listening.
     bool HandOverToRunningCopy();
 
-    // Runs once for each later start, on the GUI thread, after the later copy has its answer and
-    // the start's activation token is in the environment, where the window system takes it on
-    // the next activation. The handler may run a modal dialog.
+    // Runs once for each later start, on the GUI thread, after the later copy has its answer, the
+    // start's activation token is in the environment, where the window system takes it on the
+    // next activation, and the launcher has been told that the start with its startup id ended
+    // (X11). The handler may run a modal dialog.
     void SetStartHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
     bool IsListening() const { return server_.isListening(); }
