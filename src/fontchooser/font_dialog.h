@@ -4,6 +4,7 @@
 // window layer shows this record with its own controls, writes the user's list selections into
 // it, calls the operations below and shows what they leave in it.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,6 +21,14 @@ inline constexpr std::int32_t kButton224Id = 1004;  // "224": layout 224
 inline constexpr std::int32_t kButton5D0Id = 1005;  // "5D0": layout 1488
 inline constexpr std::int32_t kSizeListId = 1006;
 inline constexpr std::int32_t kButtonStarsId = 1015;  // "***": layout 128
+
+// The layout buttons in the order they stand, with their captions.
+struct LayoutButtonCaption {
+    std::int32_t id;
+    const char* caption;
+};
+inline constexpr std::array<LayoutButtonCaption, 3> kLayoutButtons{
+    {{kButtonStarsId, "***"}, {kButton224Id, "224"}, {kButton5D0Id, "5D0"}}};
 
 inline constexpr int kPreviewUnits = 27;
 

@@ -7,10 +7,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 
 #include "about/about_box.h"
 #include "about/addresses.h"
 #include "about/logo.h"
+#include "app/dialog_steps.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/reader_colours.h"
 
@@ -129,7 +131,8 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palett
 }
 
 bool AboutBox::PlayStep(const std::string& step) {
-    if (step != "link") return false;
+    const std::optional<DialogStep> parsed = ParseDialogStep(step);
+    if (!parsed || parsed->kind != DialogStepKind::Link) return false;
     link_->click();
     return true;
 }

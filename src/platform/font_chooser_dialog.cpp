@@ -9,15 +9,13 @@
 #include <QTextOption>
 #include <optional>
 
+#include "app/dialog_steps.h"
 #include "core/hebrew_letters.h"
 #include "fontchooser/dialog_geometry.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
 
 namespace {
-
-constexpr std::array<std::int32_t, 3> kButtonIds{kButtonStarsId, kButton224Id, kButton5D0Id};
-constexpr std::array<const char*, 3> kButtonTexts{"***", "224", "5D0"};
 
 QString ToQString(const std::u16string& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
@@ -80,8 +78,8 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
     preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     preview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-        buttons_[i] = new QRadioButton(QString::fromUtf8(kButtonTexts[i]), this);
-        group_->addButton(buttons_[i], kButtonIds[i]);
+        buttons_[i] = new QRadioButton(QString::fromUtf8(kLayoutButtons[i].caption), this);
+        group_->addButton(buttons_[i], kLayoutButtons[i].id);
     }
     buttons_[0]->setFocusPolicy(Qt::StrongFocus);  // the only layout button in the tab order
     for (std::size_t i = 1; i < buttons_.size(); ++i) buttons_[i]->setFocusPolicy(Qt::ClickFocus);
@@ -115,16 +113,15 @@ FontChooserDialog::~FontChooserDialog() {
 }
 
 QRadioButton* FontChooserDialog::LayoutButton(std::int32_t id) const {
-    for (std::size_t i = 0; i < kButtonIds.size(); ++i)
-        if (kButtonIds[i] == id) return buttons_[i];
+    for (std::size_t i = 0; i < kLayoutButtons.size(); ++i)
+        if (kLayoutButtons[i].id == id) return buttons_[i];
     return nullptr;
 }
 
 bool FontChooserDialog::PlayStep(const std::string& step) {
-    const auto argument = [&step](const std::string& name) -> std::optional<QString> {
-        if (step.rfind(name, 0) != 0) return std::nullopt;
-        return QString::fromStdString(step.substr(name.size()));
-    };
+    const std::optional<DialogStep> parsed = ParseDialogStep(step);
+    if (!parsed) return false;
+    const QString argument = QString::fromStdString(parsed->text);
     // A click on an entry, as the user makes it: the entry becomes the current one.
     const auto click = [](QListWidget* list, const QString& text) {
         const QList<QListWidgetItem*> items = list->findItems(text, Qt::MatchExactly);
@@ -133,16 +130,21 @@ bool FontChooserDialog::PlayStep(const std::string& step) {
         emit list->itemClicked(items.front());
         return true;
     };
-    if (const auto face = argument("face:")) return click(faces_, *face);
-    if (const auto size = argument("size:")) return click(sizes_, *size);
-    if (const auto layout = argument("layout:")) {
-        for (std::size_t i = 0; i < buttons_.size(); ++i)
-            if (*layout == QString::fromUtf8(kButtonTexts[i])) {
-                buttons_[i]->click();
-                return true;
-            }
+    switch (parsed->kind) {
+        case DialogStepKind::Face:
+            return click(faces_, argument);
+        case DialogStepKind::Size:
+            return click(sizes_, argument);
+        case DialogStepKind::Layout:
+            for (std::size_t i = 0; i < buttons_.size(); ++i)
+                if (parsed->text == kLayoutButtons[i].caption) {
+                    buttons_[i]->click();
+                    return true;
+                }
+            return false;
+        default:
+            return false;
     }
-    return false;
 }
 
 void FontChooserDialog::PrintState(std::ostream& out) {

@@ -9,9 +9,10 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
-#include <exception>
+#include <optional>
 #include <string>
 
+#include "app/dialog_steps.h"
 #include "app/event_codes.h"
 #include "platform/backing_image.h"
 #include "platform/qt_event_codes.h"
@@ -174,16 +175,9 @@ bool IndexDialogWidget::Scroll(std::uint32_t code, std::int32_t position) {
 }
 
 bool IndexDialogWidget::PlayStep(const std::string& step) {
-    const std::string prefix = "wheel:";
-    if (step.rfind(prefix, 0) != 0) return false;
-    int delta = 0;
-    try {
-        std::size_t used = 0;
-        delta = std::stoi(step.substr(prefix.size()), &used);
-        if (used != step.size() - prefix.size()) return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const std::optional<DialogStep> parsed = ParseDialogStep(step);
+    if (!parsed || parsed->kind != DialogStepKind::Wheel) return false;
+    const int delta = parsed->number;
     const QPointF at(width() / 2.0, height() / 2.0);
     QWheelEvent wheel(at, mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);

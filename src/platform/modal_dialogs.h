@@ -23,8 +23,8 @@ class ModalDialog {
     // A request on the dialog's own vertical scroll bar, by the handheld's scroll codes (position:
     // the thumb's, for codes 4 and 5). False when the dialog has no such bar.
     virtual bool Scroll(std::uint32_t code, std::int32_t position);
-    // A step only this dialog knows, written "name" or "name:arguments". False when it does not
-    // know the step or cannot play it.
+    // A step of the dialog's own (app/dialog_steps.h), as written. False when it is not one of
+    // this dialog's or cannot be played now (a face or size that is not listed).
     virtual bool PlayStep(const std::string& step);
     // What the driver prints about the dialog after its title, one "name: value" line each.
     virtual void PrintState(std::ostream& out);

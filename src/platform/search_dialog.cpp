@@ -10,7 +10,9 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <cstring>
+#include <optional>
 
+#include "app/dialog_steps.h"
 #include "core/hebrew_letters.h"
 #include "core/message_box.h"
 #include "platform/hebrew_fallback.h"
@@ -261,24 +263,21 @@ void SearchDialog::accept() {
 }
 
 bool SearchDialog::PlayStep(const std::string& step) {
-    const std::string type = "type:";
-    const std::string key = "key:";
-    if (step.rfind(type, 0) == 0) {
-        box_->insert(QString::fromUtf8(step.substr(type.size())));
-        return true;
+    const std::optional<DialogStep> parsed = ParseDialogStep(step);
+    if (!parsed) return false;
+    switch (parsed->kind) {
+        case DialogStepKind::Type:
+            box_->insert(QString::fromStdString(parsed->text));
+            return true;
+        case DialogStepKind::Key:
+            InsertKey(boxView_.get(), parsed->number, app_.PaneSettings.FontAsciiBase);
+            return true;
+        case DialogStepKind::SelectAll:
+            box_->selectAll();
+            return true;
+        default:
+            return false;
     }
-    if (step.rfind(key, 0) == 0) {
-        bool ok = false;
-        const int position = QString::fromStdString(step.substr(key.size())).toInt(&ok);
-        if (!ok || position < 0 || position > 27) return false;
-        InsertKey(boxView_.get(), position, app_.PaneSettings.FontAsciiBase);
-        return true;
-    }
-    if (step == "select-all") {
-        box_->selectAll();
-        return true;
-    }
-    return false;
 }
 
 void SearchDialog::PrintState(std::ostream& out) {

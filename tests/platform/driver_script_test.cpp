@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/desktop_keys.h"
+#include "app/dialog_steps.h"
 #include "app/event_codes.h"
 #include "platform/qt_event_codes.h"
 
@@ -39,7 +40,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"cancel", Kind::Cancel, 0, false, 0, 0},
         {"answer:no", Kind::Answer, 7, false, 0, 0},
         {"answer:cancel", Kind::Answer, 2, false, 0, 0},
-        {"dialog:choose:3", Kind::DialogStep, 0, false, 0, 0},
+        {"dialog:key:3", Kind::DialogStep, 0, false, 0, 0},
         {"drag:463,88,20,106", Kind::Drag, 0, false, 463, 88},
         {"shifttap:5,6", Kind::ShiftTap, 0, false, 5, 6},
         {"selectall:200,300", Kind::SelectAll, 0, false, 200, 300},
@@ -60,7 +61,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
     std::string error;
     EXPECT_TRUE(ParseDriverStep("scroll:dialog,1", &error)->dialogBar);
     EXPECT_FALSE(ParseDriverStep("scroll:top,1", &error)->dialogBar);
-    EXPECT_EQ(ParseDriverStep("dialog:choose:3", &error)->dialogStep, "choose:3");
+    EXPECT_EQ(ParseDriverStep("dialog:key:3", &error)->dialogStep, "key:3");
     const std::optional<DriverStep> drag = ParseDriverStep("drag:463,88,20,106", &error);
     EXPECT_EQ(drag->x1, 20);
     EXPECT_EQ(drag->y1, 106);
@@ -136,6 +137,59 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
         EXPECT_NE(error.find(text), std::string::npos) << error;
     }
+}
+
+TEST(DriverScriptTest, ADialogStepIsReadOnlyWhenADialogCouldPlayIt) {
+    using DK = DialogStepKind;
+    const struct {
+        const char* step;
+        DK kind;
+        const char* text;
+        std::int32_t number;
+    } steps[] = {
+        {"link", DK::Link, "", 0},
+        {"select-all", DK::SelectAll, "", 0},
+        {"face:David CLM", DK::Face, "David CLM", 0},
+        {"size:24", DK::Size, "24", 0},
+        {"layout:***", DK::Layout, "***", 0},
+        {"layout:5D0", DK::Layout, "5D0", 0},
+        {"wheel:-120", DK::Wheel, "", -120},
+        {"wheel:360", DK::Wheel, "", 360},
+        {"type:\xd7\x91 x:y", DK::Type, "\xd7\x91 x:y", 0},
+        {"type:", DK::Type, "", 0},
+        {"key:0", DK::Key, "", 0},
+        {"key:27", DK::Key, "", 27},
+    };
+    for (const auto& c : steps) {
+        std::string error;
+        const std::string text = std::string("dialog:") + c.step;
+        ASSERT_TRUE(ParseDriverStep(text, &error)) << text << ": " << error;
+        const std::optional<DialogStep> step = ParseDialogStep(c.step);
+        ASSERT_TRUE(step) << c.step;
+        EXPECT_EQ(step->kind, c.kind) << c.step;
+        EXPECT_EQ(step->text, c.text) << c.step;
+        EXPECT_EQ(step->number, c.number) << c.step;
+    }
+    // Each refused when the script is read, in the words used for any other bad step.
+    for (const char* step : {"choose:3",   "link:now",
+                             "Link",       "select-all:1",
+                             "face:",      "size:",
+                             "layout:",    "layout:97",
+                             "layout:5d0", "wheel:",
+                             "wheel:1.5",  "wheel:+120",
+                             "wheel: 120", "wheel:99999999999",
+                             "key:28",     "key:-1",
+                             "key:0x05",   "key:",
+                             "type",       "press"}) {
+        const std::string text = std::string("dialog:") + step;
+        std::string error;
+        EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
+        EXPECT_EQ(error, "cannot read the step \"" + text + "\"");
+    }
+    std::istringstream script("command:116\ndialog:key:1\ndialog:key:30\nok\n");
+    std::string error;
+    EXPECT_FALSE(ParseDriverScript(script, &error));
+    EXPECT_EQ(error, "line 3: cannot read the step \"dialog:key:30\"");
 }
 
 TEST(DriverScriptTest, ScriptSkipsCommentsAndBlankLinesAndNamesTheBadLine) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/desktop_keys.h"
+#include "app/dialog_steps.h"
 #include "app/event_codes.h"
 #include "core/message_box.h"
 
@@ -197,7 +198,7 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (kind == "dialog") {
         step.kind = DriverStep::Kind::DialogStep;
         step.dialogStep = value;
-        ok = !value.empty();
+        ok = ParseDialogStep(value).has_value();
     } else if (kind == "answer") {
         step.kind = DriverStep::Kind::Answer;
         ok = ParseAnswer(value, &step.code);

@@ -23,7 +23,7 @@
 //
 //   scroll:dialog,CODE[,POS]  a request on the dialog's own scroll bar, codes as above
 //   ok, cancel       the dialog's accept and cancel actions (Enter, Escape or the close box)
-//   dialog:STEP      a step of the dialog's own, "name" or "name:arguments"
+//   dialog:STEP      a step of the dialog's own (app/dialog_steps.h lists them)
 //   answer:A         the answer to the next message box: yes, no, cancel or ok
 //
 // In a script, blank lines and lines starting with '#' are skipped.
