@@ -61,7 +61,12 @@ void StoreSearchText(const char16_t* text, std::int32_t layout, std::uint8_t* se
         char16_t unit = *c;
         if (InLetters(unit, layout)) unit = char16_t(unit - layout + kFirstLetterCode);
         if (unit == kSpace && c[1] == kSpace) continue;
-        searchString[n++] = std::uint8_t(unit & 0xFF);
+        // The book stores the maqaf as a hyphen. Any other unit beyond 8 bits (points, which the
+        // search ignores anyway, or pasted text of another script) has no code: keeping its low
+        // byte would turn U+052A into the "*" wildcard and U+0100 into the string's end.
+        if (unit == kMaqaf) unit = u'-';
+        if (unit > 0xFF) continue;
+        searchString[n++] = std::uint8_t(unit);
     }
     searchString[n] = 0;
 }

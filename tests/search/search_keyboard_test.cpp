@@ -115,10 +115,14 @@ TEST(StoreSearchText, TurnsTheLayoutsLettersIntoCodes) {
         {u"\u00E2\u00E1\u00E0", 224, "cba"},
         {u"\u0082\u0080", 128, "ca"},
         {u"cba", 97, "cba"},
-        {u"a", 1488, "a"},                   // a Latin letter keeps its low 8 bits
-        {u"\u05D0*\u05D1?", 1488, "a*b?"},   // typed wildcards are kept
-        {u"\u05D0   \u05D1", 1488, "a b"},   // a run of spaces keeps one
-        {u"\u05EA\u05DA", 224, "\xEA\xDA"},  // Unicode letters are not layout 224's
+        {u"a", 1488, "a"},                  // a Latin letter keeps its low 8 bits
+        {u"\u05D0*\u05D1?", 1488, "a*b?"},  // typed wildcards are kept
+        {u"\u05D0   \u05D1", 1488, "a b"},  // a run of spaces keeps one
+        {u"\u05EA\u05DA", 224, ""},  // Unicode letters are not layout 224's: they have no code
+        {u"\u05D0\u052A\u05D1", 1488, "ab"},   // not a "*" by its low byte
+        {u"\u05D0\u0100\u05D1", 1488, "ab"},   // not the string's end by its low byte
+        {u"\u05D0\u05B8\u05D1", 1488, "ab"},   // a point has no code of its own here
+        {u"\u05D0\u05BE\u05D1", 1488, "a-b"},  // the maqaf is stored as the book has it
     };
     for (const Case& c : cases) {
         std::uint8_t stored[34];
