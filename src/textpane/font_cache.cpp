@@ -43,14 +43,17 @@ void FillWidthTable(TextPane* pane, FontSlot& slot) {
     DisplayOptions options = pane->display->options;
     options.pointsHidden = false;
     for (int code = kFirstMappedCode; code < kFirstMappedCode + kWidthTableSize; ++code) {
+        // Points are drawn over their letter and never take room of their own.
+        if (!HasAdvance(std::uint8_t(code))) {
+            slot.widths[code - kFirstMappedCode] = 0;
+            continue;
+        }
         const char16_t unit = MeasuredUnit(GlyphUnitsOf(std::uint8_t(code), options.layout));
         const char16_t shown = MeasuredUnit(ShownGlyphUnitsOf(std::uint8_t(code), options));
         const TextExtent extent =
             pane->surface->GetTextExtentExPointAs(&unit, &shown, 1, kWidthProbeLimit);
         slot.widths[code - kFirstMappedCode] = std::uint16_t(std::max(extent.width, 0));
     }
-    // Points are drawn over their letter and never take room of their own.
-    for (int code = 21; code <= 31; ++code) slot.widths[code - kFirstMappedCode] = 0;
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ PaneSettings SettingsOfSize(std::int32_t size, const char16_t* face = u"Ezra") {
     return settings;
 }
 
+// Codes 21 to 31 are points, 0 wide without being measured.
+constexpr std::size_t kMeasuredCodes = kWidthTableSize - 11;
+
 std::size_t SlotCount(const TextPane& pane) {
     std::size_t n = 0;
     for (const FontSlot* slot = pane.fonts.get(); slot; slot = slot->next.get()) ++n;
@@ -122,7 +125,7 @@ TEST_F(PaneTest, SelectStyleReturnsTheFontSelectedBefore) {
 TEST_F(PaneTest, EachKeyIsMeasuredOnceOnItsFirstSelection) {
     MakePane(100, 100);
     SelectStyle(pane.get(), 0x59);
-    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), std::size_t(kWidthTableSize));
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), kMeasuredCodes);
     surface.ClearCalls();
     SelectStyle(pane.get(), 0xD9);  // the same key, 0x19
     EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), 0u);
@@ -186,7 +189,7 @@ TEST_F(PaneTest, ApplyPaneSettingsRemakesFontsLaysOutAndPaints) {
     EXPECT_EQ(SlotCount(*pane), slots);
     // Each key is measured again on its next selection, and the text laid out in the new size:
     // letters are still 8 wide, but rows are taller.
-    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), slots * kWidthTableSize);
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), slots * kMeasuredCodes);
     EXPECT_EQ(pane->lines[1].height, 30 + 30 / 4);
     EXPECT_EQ(pane->lines[0].height, 37 + 37 / 4);
     EXPECT_GT(surface.CountOf(DrawOp::DrawText), 0u);  // and painted
