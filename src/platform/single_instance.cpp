@@ -1,6 +1,7 @@
 #include "platform/single_instance.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -10,12 +11,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
-#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <optional>
 
+#include "platform/local_socket.h"
 #include "platform/single_instance_log.h"
 #include "platform/startup_notification.h"
 
@@ -36,18 +39,9 @@ QByteArray Local(const QString& path) {
     return QFile::encodeName(path);
 }
 
-// The user id of the process at the other end of a connected local socket.
-std::optional<uid_t> PeerUid(qintptr descriptor) {
-    ucred credentials = {};
-    socklen_t size = sizeof credentials;
-    if (descriptor < 0 ||
-        getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
-        return std::nullopt;
-    return credentials.uid;
-}
-
-bool IsOurs(qintptr descriptor) {
-    const std::optional<uid_t> uid = PeerUid(descriptor);
+// Whether the process at the other end of a connected local socket runs as this user.
+bool IsOurs(int socket) {
+    const std::optional<uid_t> uid = PeerUid(socket);
     return uid && *uid == getuid();
 }
 
@@ -78,16 +72,16 @@ class InstanceLock {
             qCWarning(lcSingleInstance, "not using the lock file: %s", qPrintable(problem));
             return;
         }
-        fd_ = open(Local(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd_ < 0) return;
+        fd_.Reset(open(Local(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!fd_.Valid()) return;
         struct stat info = {};
-        if (fstat(fd_, &info) != 0 || info.st_uid != getuid() || !S_ISREG(info.st_mode)) {
+        if (fstat(fd_.Get(), &info) != 0 || info.st_uid != getuid() || !S_ISREG(info.st_mode)) {
             Release();
             return;
         }
         QElapsedTimer waited;
         waited.start();
-        while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        while (flock(fd_.Get(), LOCK_EX | LOCK_NB) != 0) {
             if (waited.elapsed() >= kLockWaitMs) {
                 qCInfo(lcSingleInstance, "the lock stays held: going on without it");
                 Release();
@@ -96,17 +90,10 @@ class InstanceLock {
             QThread::msleep(kLockPollMs);
         }
     }
-    ~InstanceLock() { Release(); }
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-
-    void Release() {
-        if (fd_ >= 0) close(fd_);  // closing drops the lock
-        fd_ = -1;
-    }
+    void Release() { fd_.Reset(); }  // closing drops the lock
 
   private:
-    int fd_ = -1;
+    UniqueFd fd_;
 };
 
 }  // namespace
@@ -161,13 +148,17 @@ bool ParseStartRequestLine(const QByteArray& line, StartRequest* request) {
     return true;
 }
 
-SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {
-    // Owner only: another user can neither reach nor replace the running copy.
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    connect(&server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
-}
+// A connection from a later copy whose request line has not all arrived.
+struct SingleInstance::PendingRequest {
+    UniqueFd socket;
+    QByteArray received;
+};
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {}
+
+SingleInstance::~SingleInstance() {
+    StopListening();
+}
 
 bool SingleInstance::HandOverToRunningCopy() {
     const QString folder = QFileInfo(path_).absolutePath();
@@ -184,36 +175,46 @@ bool SingleInstance::HandOverToRunningCopy() {
                   qPrintable(problem));
         return false;
     }
-    QLocalSocket socket;
-    socket.connectToServer(path_);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) {
+    const UniqueFd socket = ConnectLocal(path_, kConnectTimeoutMs);
+    if (!socket.Valid()) {
         Listen();
         return false;
     }
     lock.Release();
-    return AskRunningCopy(socket);
+    return AskRunningCopy(socket.Get());
 }
 
-bool SingleInstance::AskRunningCopy(QLocalSocket& socket) {
-    if (!IsOurs(socket.socketDescriptor())) {
+bool SingleInstance::AskRunningCopy(int socket) {
+    if (!IsOurs(socket)) {
         qCWarning(lcSingleInstance, "%s is held by another user's program: starting anyway",
                   qPrintable(path_));
         return false;
     }
     qCInfo(lcSingleInstance, "another copy is running: handing over");
-    const StartRequest request{qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
-    socket.write(StartRequestLine(request));
-    socket.flush();
-
     QElapsedTimer waited;
     waited.start();
-    while (!socket.canReadLine() && socket.bytesAvailable() < kLongestRequestLine &&
-           socket.state() == QLocalSocket::ConnectedState) {
+    const StartRequest request{qgetenv("XDG_ACTIVATION_TOKEN"), qgetenv("DESKTOP_STARTUP_ID")};
+    bool connected = SendWithin(socket, StartRequestLine(request), kSingleInstanceAnswerTimeoutMs);
+
+    // One line is waited for; a listener that sends more than a request's worth without a line
+    // end, ends the connection or lets the time run out is not the reader.
+    QByteArray answer;
+    while (connected && !answer.contains('\n') && answer.size() < kLongestRequestLine) {
         const qint64 left = kSingleInstanceAnswerTimeoutMs - waited.elapsed();
         if (left <= 0) break;
-        socket.waitForReadyRead(static_cast<int>(left));
+        pollfd readable = {socket, POLLIN, 0};
+        const int ready = poll(&readable, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char chunk[256];
+        const ssize_t got = recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got > 0)
+            answer.append(chunk, got);
+        else if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            connected = false;
     }
-    if (socket.canReadLine() && socket.readLine() == kDoneLine) {
+    const qsizetype lineEnd = answer.indexOf('\n');
+    if (lineEnd >= 0 && answer.left(lineEnd + 1) == kDoneLine) {
         qCInfo(lcSingleInstance, "the running copy answered");
         return true;
     }
@@ -231,53 +232,99 @@ bool SingleInstance::AskRunningCopy(QLocalSocket& socket) {
 }
 
 void SingleInstance::Listen() {
-    if (server_.listen(path_)) return;
-    // A copy that died leaves its socket behind: nobody answered on it, and it is this user's
-    // (checked before connecting), so it can go.
-    if (server_.serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalServer::removeServer(path_);
-        if (server_.listen(path_)) return;
+    // The socket file is this user's or absent (checked before connecting) and nobody answered
+    // on it: a file a copy that died left behind is replaced.
+    QString problem;
+    UniqueFd listener = ListenLocal(path_, &problem);
+    if (!listener.Valid()) {
+        qCWarning(lcSingleInstance, "cannot listen on %s: %s", qPrintable(path_),
+                  qPrintable(problem));
+        return;
     }
-    qCWarning(lcSingleInstance, "cannot listen on %s: %s", qPrintable(path_),
-              qPrintable(server_.errorString()));
+    listener_ = std::move(listener);
+    listenerNotifier_ = new QSocketNotifier(listener_.Get(), QSocketNotifier::Read, this);
+    connect(listenerNotifier_, &QSocketNotifier::activated, this,
+            &SingleInstance::AcceptConnections);
+}
+
+void SingleInstance::StopListening() {
+    if (!listener_.Valid()) return;
+    // The notifier may be the one whose signal is being handled: it goes once that is over.
+    listenerNotifier_->setEnabled(false);
+    listenerNotifier_->deleteLater();
+    listenerNotifier_ = nullptr;
+    listener_.Reset();
+    unlink(Local(path_).constData());
 }
 
 void SingleInstance::AcceptConnections() {
-    while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!IsOurs(socket->socketDescriptor())) {
+    while (listener_.Valid()) {
+        UniqueFd socket(accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket.Valid()) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
+            // Out of descriptors or memory: a listener that cannot take its connections would
+            // only keep later copies waiting.
+            qCWarning(lcSingleInstance, "cannot take connections on %s (%s): no longer listening",
+                      qPrintable(path_), strerror(errno));
+            StopListening();
+            return;
+        }
+        if (!IsOurs(socket.Get())) {
             qCWarning(lcSingleInstance, "dropped a connection from another user");
-            socket->abort();
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine()) {
-                if (socket->bytesAvailable() >= kLongestRequestLine) socket->abort();
-                return;
-            }
-            const QByteArray line = socket->readLine(kLongestRequestLine);
-            StartRequest request;
-            if (!ParseStartRequestLine(line, &request)) {
-                socket->disconnectFromServer();
-                return;
-            }
-            // The answer goes before anything else, so the later copy never waits on a dialog.
-            qCInfo(lcSingleInstance, "another copy was started%s%s",
-                   request.activationToken.isEmpty() ? "" : ", with an activation token",
-                   request.startupId.isEmpty() ? "" : ", with a startup id");
-            socket->write(kDoneLine);
-            socket->flush();
-            socket->disconnectFromServer();
-            // The window system takes the token from the environment when it next activates a
-            // window of this program.
-            if (!request.activationToken.isEmpty())
-                qputenv("XDG_ACTIVATION_TOKEN", request.activationToken);
-            // On X11 the launcher shows its busy cursor until it is told that this start has
-            // ended; Qt tells it only for the id this copy was started with, and reads no later
-            // id from the environment.
-            if (!request.startupId.isEmpty()) EndStartupNotification(request.startupId);
-            if (handler_) handler_();
-        });
+        auto pending = std::make_shared<PendingRequest>(PendingRequest{std::move(socket), {}});
+        // Owned by this; it goes (later) once its request is read or its connection ends.
+        auto* notifier = new QSocketNotifier(pending->socket.Get(), QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this,
+                [this, notifier, pending] { ReadRequest(*notifier, *pending); });
     }
+}
+
+void SingleInstance::ReadRequest(QSocketNotifier& notifier, PendingRequest& pending) {
+    bool ended = false;
+    while (pending.received.size() < kLongestRequestLine) {
+        char chunk[512];
+        const ssize_t got = recv(pending.socket.Get(), chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got > 0) {
+            pending.received.append(chunk, got);
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        ended = got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        break;
+    }
+    const qsizetype lineEnd = pending.received.indexOf('\n');
+    const bool haveLine = lineEnd >= 0 && lineEnd < kLongestRequestLine;
+    // Waits for the rest of the line while the connection lasts and the line may still come.
+    if (!haveLine && !ended && pending.received.size() < kLongestRequestLine) return;
+
+    StartRequest request;
+    const bool understood =
+        haveLine && ParseStartRequestLine(pending.received.left(lineEnd + 1), &request);
+    // The answer goes before anything else, so the later copy never waits on a dialog.
+    if (understood) {
+        qCInfo(lcSingleInstance, "another copy was started%s%s",
+               request.activationToken.isEmpty() ? "" : ", with an activation token",
+               request.startupId.isEmpty() ? "" : ", with a startup id");
+        SendWithin(pending.socket.Get(), kDoneLine, 0);
+    }
+    // Either way the connection ends here; the notifier is in the middle of its signal, so it
+    // is only switched off now and goes later.
+    notifier.setEnabled(false);
+    pending.socket.Reset();
+    notifier.deleteLater();
+    if (!understood) return;
+
+    // The window system takes the token from the environment when it next activates a window
+    // of this program.
+    if (!request.activationToken.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", request.activationToken);
+    // On X11 the launcher shows its busy cursor until it is told that this start has ended; Qt
+    // tells it only for the id this copy was started with, and reads no later id from the
+    // environment.
+    if (!request.startupId.isEmpty()) EndStartupNotification(request.startupId);
+    // A copy, since the handler may end this object (a quit from a dialog it runs).
+    if (const std::function<void()> handler = handler_) handler();
 }

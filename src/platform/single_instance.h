@@ -10,12 +10,13 @@
 // answers nonsense does not keep the user out: the new copy says so on stderr and starts normally.
 
 #include <QByteArray>
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class QLocalSocket;
+#include "platform/unique_fd.h"
+
+class QSocketNotifier;
 
 // $XDG_RUNTIME_DIR/pelmora-<uid> (the per-user runtime folder), or the same name in the folder
 // <temp>/pelmora-<uid> of mode 0700 when there is no usable runtime folder.
@@ -58,15 +59,21 @@ class SingleInstance : public QObject {
     // (X11). The handler may run a modal dialog.
     void SetStartHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
-    bool IsListening() const { return server_.isListening(); }
+    bool IsListening() const { return listener_.Valid(); }
     const QString& SocketPath() const { return path_; }
 
   private:
-    bool AskRunningCopy(QLocalSocket& socket);
+    struct PendingRequest;
+
+    bool AskRunningCopy(int socket);
     void Listen();
+    // Closes the listening socket and removes its file.
+    void StopListening();
     void AcceptConnections();
+    void ReadRequest(QSocketNotifier& notifier, PendingRequest& pending);
 
     QString path_;
-    QLocalServer server_;
+    UniqueFd listener_;
+    QSocketNotifier* listenerNotifier_ = nullptr;  // a child of this while listening
     std::function<void()> handler_;
 };

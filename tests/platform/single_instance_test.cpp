@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,12 +16,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLocalSocket>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/single_instance_answer.h"
+#include "platform/unique_fd.h"
 
 namespace {
 
@@ -70,6 +73,46 @@ void LeaveDeadSocket(const QString& path) {
     std::strncpy(address.sun_path, bytes.constData(), sizeof address.sun_path - 1);
     ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     close(fd);
+}
+
+// A plain client connected to the socket at path, or none.
+UniqueFd ConnectTo(const QString& path) {
+    UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof address.sun_path - 1);
+    if (connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return {};
+    return fd;
+}
+
+void Send(const UniqueFd& fd, const QByteArray& bytes) {
+    ASSERT_EQ(send(fd.Get(), bytes.constData(), bytes.size(), MSG_NOSIGNAL), bytes.size());
+}
+
+// What the running copy sends back until it ends the connection, while its events are handled.
+// Stops after timeoutMs with what came so far; *ended tells whether the connection ended.
+QByteArray ReplyUntilClosed(const UniqueFd& fd, bool* ended, int timeoutMs = 1000) {
+    QByteArray reply;
+    *ended = false;
+    QElapsedTimer waited;
+    waited.start();
+    while (!*ended && waited.elapsed() < timeoutMs) {
+        QApplication::processEvents();
+        pollfd readable = {fd.Get(), POLLIN, 0};
+        if (poll(&readable, 1, 10) <= 0) continue;
+        char chunk[64];
+        const ssize_t got = recv(fd.Get(), chunk, sizeof chunk, 0);
+        if (got > 0)
+            reply.append(chunk, got);
+        else
+            *ended = true;
+    }
+    return reply;
+}
+
+size_t OpenDescriptors() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                             std::filesystem::directory_iterator()));
 }
 
 TEST(SingleInstanceTest, SocketIsPerUserInTheRuntimeFolderOrAFolderOfItsOwn) {
@@ -230,9 +273,7 @@ TEST(SingleInstanceTest, SocketLeftByADeadCopyIsTakenOver) {
     EXPECT_FALSE(instance.HandOverToRunningCopy());
     EXPECT_TRUE(instance.IsListening());
 
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    EXPECT_TRUE(probe.waitForConnected(1000));
+    EXPECT_TRUE(ConnectTo(path).Valid());
 }
 
 TEST(SingleInstanceTest, UnknownRequestIsDroppedWithoutRunningTheHandler) {
@@ -242,17 +283,74 @@ TEST(SingleInstanceTest, UnknownRequestIsDroppedWithoutRunningTheHandler) {
     int starts = 0;
     instance.SetStartHandler([&] { ++starts; });
 
-    QLocalSocket stranger;
-    stranger.connectToServer(instance.SocketPath());
-    ASSERT_TRUE(stranger.waitForConnected(1000));
-    stranger.write("hello\n");
-    stranger.flush();
-    for (int i = 0; i < 50 && stranger.state() == QLocalSocket::ConnectedState; ++i) {
-        QApplication::processEvents();
-        stranger.waitForDisconnected(10);
-    }
-    EXPECT_EQ(stranger.state(), QLocalSocket::UnconnectedState);
+    const UniqueFd stranger = ConnectTo(instance.SocketPath());
+    ASSERT_TRUE(stranger.Valid());
+    Send(stranger, "hello\n");
+    bool ended = false;
+    EXPECT_EQ(ReplyUntilClosed(stranger, &ended), QByteArray()) << "no answer";
+    EXPECT_TRUE(ended) << "the connection is closed";
     EXPECT_EQ(starts, 0);
+}
+
+TEST(SingleInstanceTest, ALaterCopyIsAnsweredAtOnceAndItsConnectionsAreClosed) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("reader"));
+    SingleInstance running(path);
+    ASSERT_FALSE(running.HandOverToRunningCopy());
+    int starts = 0;
+    running.SetStartHandler([&] { ++starts; });
+    const size_t descriptors = OpenDescriptors();
+
+    // The later copy blocks while it waits, so it runs on a thread of its own while this one
+    // handles the running copy's events.
+    std::atomic<bool> done = false;
+    bool handedOver = false;
+    bool laterListens = true;
+    QElapsedTimer took;
+    took.start();
+    std::thread later([&] {
+        SingleInstance instance(path);
+        handedOver = instance.HandOverToRunningCopy();
+        laterListens = instance.IsListening();
+        done = true;
+    });
+    while (!done && took.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    later.join();
+    EXPECT_TRUE(handedOver);
+    EXPECT_LT(took.elapsed(), kSingleInstanceAnswerTimeoutMs) << "answered, not timed out";
+    EXPECT_FALSE(laterListens);
+    QApplication::processEvents();
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "every socket of the hand-over was closed";
+    EXPECT_TRUE(running.IsListening());
+}
+
+TEST(SingleInstanceTest, ARequestArrivingInPiecesIsReadWhole) {
+    QTemporaryDir folder;
+    SingleInstance running(folder.filePath(QStringLiteral("reader")));
+    ASSERT_FALSE(running.HandOverToRunningCopy());
+    QByteArray token;
+    int starts = 0;
+    running.SetStartHandler([&] {
+        ++starts;
+        token = qgetenv("XDG_ACTIVATION_TOKEN");
+    });
+    const QByteArray saved = qgetenv("XDG_ACTIVATION_TOKEN");
+
+    const UniqueFd client = ConnectTo(running.SocketPath());
+    ASSERT_TRUE(client.Valid());
+    const QByteArray line = StartRequestLine({"token-9", QByteArray()});
+    Send(client, line.left(20));
+    bool ended = false;
+    EXPECT_EQ(ReplyUntilClosed(client, &ended, 200), QByteArray()) << "half a line: no answer";
+    EXPECT_FALSE(ended) << "and the connection waits for the rest";
+    EXPECT_EQ(starts, 0);
+    Send(client, line.mid(20));
+    EXPECT_EQ(ReplyUntilClosed(client, &ended), QByteArray("done\n"));
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(starts, 1);
+    EXPECT_EQ(token, "token-9") << "the token is in the environment when the handler runs";
+    qputenv("XDG_ACTIVATION_TOKEN", saved);
 }
 
 // Which window is in front decides the answer to a later start.

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/local_socket.h"
 #include "platform/single_instance.h"
 #include "platform/startup_notification.h"
 
@@ -120,11 +120,9 @@ TEST(X11StartupNotificationTest, ALaterStartsIdIsEndedByTheRunningCopy) {
     int starts = 0;
     running.SetStartHandler([&] { ++starts; });
 
-    QLocalSocket later;
-    later.connectToServer(running.SocketPath());
-    ASSERT_TRUE(later.waitForConnected(1000));
-    later.write(StartRequestLine({QByteArray(), "a\"b\\c_TIME42"}));
-    later.flush();
+    const UniqueFd later = ConnectLocal(running.SocketPath(), 1000);
+    ASSERT_TRUE(later.Valid());
+    ASSERT_TRUE(SendWithin(later.Get(), StartRequestLine({QByteArray(), "a\"b\\c_TIME42"}), 1000));
     const std::optional<XMessage> got = launcher.Next();
     ASSERT_TRUE(got);
     EXPECT_EQ(got->text, "remove: ID=\"a\\\"b\\\\c_TIME42\"");
