@@ -8,7 +8,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 
@@ -38,12 +37,12 @@ QString SystemError(const char* what) {
                                         QString::fromLocal8Bit(strerror(errno)));
 }
 
-// A folder of mode 0700 made beside the socket file, with the socket bound in it until it is
-// renamed into place; whatever is left in it goes with it.
+// A folder of mode 0700 made beside the socket file (named after it), with the socket bound in
+// it until it is renamed into place; whatever is left in it goes with it.
 class StagingFolder {
   public:
-    explicit StagingFolder(const QByteArray& besideFolder) {
-        QByteArray name = besideFolder + "/.listen-XXXXXX";
+    explicit StagingFolder(const QByteArray& socketPath) {
+        QByteArray name = socketPath + ".listen-XXXXXX";
         if (mkdtemp(name.data()) != nullptr) path_ = name;
     }
     ~StagingFolder() {
@@ -69,7 +68,7 @@ UniqueFd ListenLocal(const QString& path, QString* error) {
         *error = QStringLiteral("the path is too long for a socket");
         return {};
     }
-    StagingFolder staging(QFile::encodeName(QFileInfo(path).absolutePath()));
+    StagingFolder staging(target);
     if (!staging.Made()) {
         *error = SystemError("cannot make a folder beside it");
         return {};
