@@ -39,21 +39,34 @@ char16_t MeasuredUnit(const GlyphUnits& units) {
     return units.second != 0 ? units.second : units.first;
 }
 
-void FillWidthTable(TextPane* pane, FontSlot& slot) {
-    DisplayOptions options = pane->display->options;
-    options.pointsHidden = false;
+// The widest advance a table holds: the two values above it are marks.
+constexpr std::int32_t kWidestAdvance = kUnmeasuredWidth - 1;
+
+// Puts a table in use: the points are 0 wide (drawn over their letter, they never take room of
+// their own) and every other code waits for its first need.
+void OpenWidthTable(TextPane* pane, FontSlot& slot) {
     for (int code = kFirstMappedCode; code < kFirstMappedCode + kWidthTableSize; ++code) {
-        // Points are drawn over their letter and never take room of their own.
-        if (!HasAdvance(std::uint8_t(code))) {
-            slot.widths[code - kFirstMappedCode] = 0;
-            continue;
-        }
-        const char16_t unit = MeasuredUnit(GlyphUnitsOf(std::uint8_t(code), options.layout));
-        const char16_t shown = MeasuredUnit(ShownGlyphUnitsOf(std::uint8_t(code), options));
-        const TextExtent extent =
-            pane->surface->GetTextExtentExPointAs(&unit, &shown, 1, kWidthProbeLimit);
-        slot.widths[code - kFirstMappedCode] = std::uint16_t(std::max(extent.width, 0));
+        slot.widths[code - kFirstMappedCode] =
+            HasAdvance(std::uint8_t(code)) ? kUnmeasuredWidth : std::uint16_t(0);
     }
+    slot.layout = pane->display->options.layout;
+}
+
+// The advance of one code in the font selected on the surface, in the table's layout.
+std::uint16_t MeasureCode(TextPane* pane, const FontSlot& slot, std::uint8_t code) {
+    const DisplayOptions options{slot.layout, false, false};
+    const char16_t unit = MeasuredUnit(GlyphUnitsOf(code, options.layout));
+    const char16_t shown = MeasuredUnit(ShownGlyphUnitsOf(code, options));
+    const TextExtent extent =
+        pane->surface->GetTextExtentExPointAs(&unit, &shown, 1, kWidthProbeLimit);
+    return std::uint16_t(std::clamp(extent.width, 0, kWidestAdvance));
+}
+
+FontSlot* SlotOfTable(TextPane* pane, const std::uint16_t* widths) {
+    for (FontSlot* slot = pane->fonts.get(); slot; slot = slot->next.get()) {
+        if (slot->widths == widths) return slot;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -123,7 +136,34 @@ void MeasureGlyphs(TextPane* pane, FontHandle font, bool force) {
     FontSlot* slot = SlotHoldingFont(pane, font);
     if (!slot) return;
     pane->widths = slot->widths;
-    if (force || IsUnmeasured(*slot)) FillWidthTable(pane, *slot);
+    if (force || IsUnmeasured(*slot)) OpenWidthTable(pane, *slot);
+}
+
+const std::uint16_t* MeasuredWidths(TextPane* pane, const std::uint8_t* codes, std::int32_t count) {
+    if (!pane || !pane->widths) return nullptr;
+    FontSlot* slot = SlotOfTable(pane, pane->widths);
+    if (!slot) return pane->widths;
+    // A table whose font was made again and not selected since holds nothing of the new font.
+    if (IsUnmeasured(*slot)) OpenWidthTable(pane, *slot);
+    DrawSurface& surface = *pane->surface;
+    bool selected = false;
+    FontHandle kept;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::uint8_t code = codes[i];
+        if (!HasAdvance(code)) continue;
+        std::uint16_t& width = slot->widths[code - kFirstMappedCode];
+        if (width != kUnmeasuredWidth) continue;
+        if (!selected) {
+            // The font selected now may be another (a style whose font could not be made keeps
+            // the table selected before; callers restore their own font after laying out).
+            selected = true;
+            // A table whose font was deleted measures in the font selected now.
+            if (slot->font) kept = surface.SelectObject(slot->font);
+        }
+        width = MeasureCode(pane, *slot, code);
+    }
+    if (kept && kept != slot->font) surface.SelectObject(kept);
+    return pane->widths;
 }
 
 void DeletePaneFonts(TextPane* pane) {

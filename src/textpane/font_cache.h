@@ -14,6 +14,8 @@ struct FontSlot;
 constexpr int kWidthTableSize = 112;                     // codes 16 to 127
 constexpr std::uint16_t kUnmeasuredMark = 0xFFFF;        // entry of code 16 in a new table
 constexpr std::uint16_t kUnmeasuredMarkSecond = 0xBAAD;  // entry of code 17 in a new table
+// Entry of a code not measured yet in a table in use: codes are measured on their first need.
+constexpr std::uint16_t kUnmeasuredWidth = 0xFFFE;
 
 // Style bits that SelectStyle reads beyond the style byte.
 constexpr int kStyleSetColour = 0x100;  // either of these also sets the text colour
@@ -33,6 +35,7 @@ struct FontSlot {
     FontHandle font;    // none when the surface could not make it
     std::uint8_t key = 0;
     std::uint16_t widths[kWidthTableSize] = {};  // advance of code c at [c - 16]
+    std::int32_t layout = 0;  // the character layout the table's codes are measured in
 };
 
 // Selects the font of the style's key on the pane's surface and returns the font selected
@@ -47,9 +50,16 @@ void CreatePaneFont(TextPane* pane, FontSlot* slot, std::uint8_t key);
 // A new slot for the key at the head of the pane's list; returns its font (none on failure).
 FontHandle AddFontSlot(TextPane* pane, std::uint8_t key);
 
-// Makes the width table of the slot holding font the pane's current one, measuring it when forced
-// or when it is still unmeasured. The font must be selected on the surface.
+// Makes the width table of the slot holding font the pane's current one. When forced, or when the
+// table is still unmeasured, the table is put in use afresh: points (codes 21 to 31) are 0 wide and
+// every other code is left kUnmeasuredWidth, to be measured on its first need (MeasuredWidths) in
+// the character layout in force now.
 void MeasureGlyphs(TextPane* pane, FontHandle font, bool force);
+
+// The pane's current width table (none without one), with every code of the run measured: count
+// codes, each not measured yet is measured with the table's own font selected for the time. Layout
+// and painting pass each run through this before reading its widths.
+const std::uint16_t* MeasuredWidths(TextPane* pane, const std::uint8_t* codes, std::int32_t count);
 
 // Deletes every slot's font through the pane's surface and leaves the slots without fonts.
 void DeletePaneFonts(TextPane* pane);
@@ -57,4 +67,5 @@ void DeletePaneFonts(TextPane* pane);
 // The font height a key asks for at a font size (0: the platform's default size).
 std::int32_t PaneFontHeight(std::int32_t fontSize, std::uint8_t key);
 
+// The table's font was made and the table not put in use since (the two marks).
 bool IsUnmeasured(const FontSlot& slot);

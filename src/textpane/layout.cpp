@@ -137,6 +137,8 @@ bool LayoutTextRecord(LayoutPass& pass, std::size_t recordStart, std::size_t cod
     const bool rightToLeft = (style & kStyleRightToLeft) != 0;
     const std::uint8_t* work = pass.text + codesStart;
     if (rightToLeft) {
+        // Every fit below reads the widths of this record's codes only.
+        MeasuredWidths(&pane, pass.text + codesStart, std::int32_t(total));
         work = ReadingOrderCopy(pass, pass.text + codesStart, total);
         if (!work) return false;
     }

@@ -92,8 +92,8 @@ void DrawTextLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
     }
     if (line.style & kStyleRightToLeft) {
         const Word word = RightToLeftFirstWord(pane, line);
-        const RunFit fit =
-            FitCodes(pane.widths, text + word.start, line.firstWordWidth, word.count);
+        const RunFit fit = FitCodes(MeasuredWidths(&pane, text + word.start, word.count),
+                                    text + word.start, line.firstWordWidth, word.count);
         DrawRun(&pane, text + word.start, fit.count,
                 PaneBox{line.x + line.width + line.firstWordWidth - fit.width, y, fit.width,
                         line.height});
@@ -131,8 +131,8 @@ void HighlightLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
     if (line.style & kStyleRightToLeft) {
         // The column's word is shown whole in the hit colours whenever its line is in the hit.
         const Word word = RightToLeftFirstWord(pane, line);
-        const RunFit fit =
-            FitCodes(pane.widths, text + word.start, line.firstWordWidth, word.count);
+        const RunFit fit = FitCodes(MeasuredWidths(&pane, text + word.start, word.count),
+                                    text + word.start, line.firstWordWidth, word.count);
         DrawCentredColoured(*pane.surface, *pane.display, text + word.start, fit.count,
                             PaneBox{line.x + line.width + line.firstWordWidth - fit.width, y,
                                     fit.width, line.height},
@@ -225,6 +225,7 @@ void HighlightRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, s
                   std::int32_t y, const LineEntry& line) {
     if (!pane || !pane->text) return;
     DrawSurface& surface = *pane->surface;
+    MeasuredWidths(pane, run, count);
     std::int32_t runOffset = std::int32_t(run - pane->text.get());
     const std::int32_t before = std::int32_t(pane->hitStart) - runOffset;
     if (before >= 0) {

@@ -42,6 +42,7 @@ void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const 
 
 void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect) {
     DrawSurface& surface = *pane->surface;
+    MeasuredWidths(pane, run, count);
     const std::int32_t layout = pane->display->options.layout;
     surface.SetBkMode(BkMode::Transparent);
     Rect box{rect.right, rect.top, rect.right, rect.bottom};

@@ -47,6 +47,7 @@ std::size_t CodeInLine(TextPane& pane, const LineEntry& line, std::int32_t x) {
     if (line.firstWordWidth != 0 && !rightToLeft && x < line.x) return line.start;
     if (line.length == 0) return line.start;
     const FontHandle kept = SelectStyle(&pane, line.style);
+    MeasuredWidths(&pane, text + line.start, line.length);
     // A right-to-left body is drawn from its right edge leftwards: its codes start where their
     // widths, laid from that edge, end.
     std::int32_t left = line.x;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "pane_fixture.h"
+#include "textpane/pane_glyphs.h"
 
 namespace {
 
@@ -122,29 +123,98 @@ TEST_F(PaneTest, SelectStyleReturnsTheFontSelectedBefore) {
     EXPECT_EQ(SelectStyle(pane.get(), 0xDC), paragraphFont);
 }
 
-TEST_F(PaneTest, EachKeyIsMeasuredOnceOnItsFirstSelection) {
+// Every code from 16 to 127, as one run.
+std::vector<std::uint8_t> AllTableCodes() {
+    std::vector<std::uint8_t> codes;
+    for (int code = 16; code < 16 + kWidthTableSize; ++code) codes.push_back(std::uint8_t(code));
+    return codes;
+}
+
+std::size_t MeasuredEntries(const FontSlot& slot) {
+    return std::size_t(std::count_if(std::begin(slot.widths), std::end(slot.widths),
+                                     [](std::uint16_t w) { return w != kUnmeasuredWidth; })) -
+           (kWidthTableSize - kMeasuredCodes);
+}
+
+TEST_F(PaneTest, EachCodeOfAKeyIsMeasuredOnceOnItsFirstNeed) {
     MakePane(100, 100);
     SelectStyle(pane.get(), 0x59);
-    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), kMeasuredCodes);
+    // Selecting a new key makes its font and measures nothing yet; the points are 0 already.
+    EXPECT_EQ(surface.CountOf(DrawOp::CreateFont), 1u);
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), 0u);
+    ASSERT_EQ(pane->widths, pane->fonts->widths);
+    for (int code = 16; code < 16 + kWidthTableSize; ++code) {
+        const bool point = code >= 21 && code <= 31;
+        EXPECT_EQ(pane->widths[code - 16], point ? 0 : kUnmeasuredWidth) << code;
+    }
+    const std::uint8_t run[] = {'a', 'b', 25, 'a', 0, 'c', 200};
+    surface.ClearCalls();
+    const std::uint16_t* w = MeasuredWidths(pane.get(), run, 5);
+    EXPECT_EQ(w, pane->widths);
+    // 'a' and 'b' once each; the point, the 0 and whatever follows the count are not measured.
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), 2u);
+    EXPECT_EQ(w['a' - 16], kLetter);
+    EXPECT_EQ(w['b' - 16], kLetter);
+    EXPECT_EQ(w['c' - 16], kUnmeasuredWidth);
+    surface.ClearCalls();
+    MeasuredWidths(pane.get(), run, 6);
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), 1u);  // 'c' only
+
     surface.ClearCalls();
     SelectStyle(pane.get(), 0xD9);  // the same key, 0x19
+    MeasuredWidths(pane.get(), run, 6);
     EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), 0u);
     EXPECT_EQ(surface.CountOf(DrawOp::CreateFont), 0u);
     EXPECT_EQ(SlotCount(*pane), 1u);
-    // 0x58 has key 0x18: a second slot, although its font is alike.
+    EXPECT_EQ(MeasuredEntries(*pane->fonts), 3u);
+    // 0x58 has key 0x18: a second slot, although its font is alike, with a table of its own.
     SelectStyle(pane.get(), 0x58);
     EXPECT_EQ(SlotCount(*pane), 2u);
     EXPECT_EQ(pane->fonts->key, 0x18);  // new slots go to the head
+    EXPECT_EQ(pane->widths, pane->fonts->widths);
+    EXPECT_EQ(MeasuredEntries(*pane->fonts), 0u);
+    EXPECT_EQ(MeasuredWidths(nullptr, run, 1), nullptr);
+}
+
+// The table is measured in its own font and layout, whatever is selected or in force when a code
+// is first needed; the font selected is given back.
+TEST_F(PaneTest, CodesAreMeasuredInTheTablesFontAndLayout) {
+    MakePane(100, 100, 128);
+    const FontHandle original = surface.SelectedFont();
+    SelectStyle(pane.get(), 0xB1);
+    const FontHandle tableFont = pane->fonts->font;
+    surface.SelectObject(original);
+    display.options.layout = 1488;
+    surface.ClearCalls();
+    const std::uint8_t run[] = {17, 'a'};
+    const std::uint16_t* w = MeasuredWidths(pane.get(), run, 2);
+    ASSERT_EQ(surface.CountOf(DrawOp::GetTextExtent), 2u);
+    for (const DrawCall& call : surface.calls) {
+        if (call.op == DrawOp::GetTextExtent) {
+            EXPECT_EQ(call.font, tableFont);
+        }
+    }
+    EXPECT_EQ(surface.SelectedFont(), original);
+    // Code 17 (a point and a letter) is measured by its letter as layout 128 has it: a byte, not
+    // the Unicode letter of layout 1488.
+    const GlyphUnits units = GlyphUnitsOf(17, 128);
+    ASSERT_NE(units.second, 0);
+    ASSERT_NE(units.second, GlyphUnitsOf(17, 1488).second);
+    EXPECT_EQ(surface.calls[1].text, std::u16string(1, units.second));
+    EXPECT_EQ(w['a' - 16], kLetter);
 }
 
 TEST_F(PaneTest, WidthTableUnderEachLayout) {
+    const std::vector<std::uint8_t> all = AllTableCodes();
     for (std::int32_t layout : {1488, 128, 224, 97}) {
         SCOPED_TRACE(layout);
         MakePane(100, 100, layout);
         SelectStyle(pane.get(), 0xB1);
-        const std::uint16_t* w = pane->widths;
+        surface.ClearCalls();
+        const std::uint16_t* w = MeasuredWidths(pane.get(), all.data(), std::int32_t(all.size()));
         ASSERT_NE(w, nullptr);
         ASSERT_EQ(w, pane->fonts->widths);
+        EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), kMeasuredCodes);
         for (int code = 21; code <= 31; ++code) EXPECT_EQ(w[code - 16], 0) << code;
         EXPECT_EQ(w[32 - 16], kSpace);
         EXPECT_EQ(w['-' - 16], 6);
@@ -187,9 +257,21 @@ TEST_F(PaneTest, ApplyPaneSettingsRemakesFontsLaysOutAndPaints) {
     EXPECT_EQ(surface.CountOf(DrawOp::DeleteObject), slots);
     EXPECT_EQ(surface.CountOf(DrawOp::CreateFont), slots);
     EXPECT_EQ(SlotCount(*pane), slots);
-    // Each key is measured again on its next selection, and the text laid out in the new size:
-    // letters are still 8 wide, but rows are taller.
-    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), slots * kMeasuredCodes);
+    // Each table is put in use afresh and its codes measured again as they are needed (each
+    // measuring call is one entry of a table), and the text laid out in the new size: letters are
+    // still 8 wide, but rows are taller.
+    std::size_t measured = 0;
+    for (const FontSlot* slot = pane->fonts.get(); slot; slot = slot->next.get()) {
+        EXPECT_FALSE(IsUnmeasured(*slot));
+        measured += MeasuredEntries(*slot);
+    }
+    EXPECT_GE(measured, 3u);  // at least 'a' of the title, 'a', 'b', 'c' and space of the text
+    EXPECT_EQ(surface.CountOf(DrawOp::GetTextExtent), measured);
+    for (const FontSlot* slot = pane->fonts.get(); slot; slot = slot->next.get()) {
+        if (slot->key != StyleKey(kPara)) continue;
+        EXPECT_EQ(slot->widths[' ' - 16], kSpace);
+        EXPECT_EQ(slot->widths['c' - 16], kLetter);
+    }
     EXPECT_EQ(pane->lines[1].height, 30 + 30 / 4);
     EXPECT_EQ(pane->lines[0].height, 37 + 37 / 4);
     EXPECT_GT(surface.CountOf(DrawOp::DrawText), 0u);  // and painted
