@@ -77,7 +77,11 @@ void FontSlotDeleter::operator()(FontSlot* slot) const noexcept {
 }
 
 bool IsUnmeasured(const FontSlot& slot) {
-    return slot.widths[0] == kUnmeasuredMark || slot.widths[1] == kUnmeasuredMarkSecond;
+    return IsUnmeasuredTable(slot.widths);
+}
+
+bool IsUnmeasuredTable(const std::uint16_t* widths) {
+    return widths[0] == kUnmeasuredMark || widths[1] == kUnmeasuredMarkSecond;
 }
 
 std::int32_t PaneFontHeight(std::int32_t fontSize, std::uint8_t key) {

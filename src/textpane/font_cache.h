@@ -69,3 +69,4 @@ std::int32_t PaneFontHeight(std::int32_t fontSize, std::uint8_t key);
 
 // The table's font was made and the table not put in use since (the two marks).
 bool IsUnmeasured(const FontSlot& slot);
+bool IsUnmeasuredTable(const std::uint16_t* widths);

@@ -104,7 +104,7 @@ bool LayoutRule(LayoutPass& pass, std::size_t recordStart) {
 
 RunFit FitLine(LayoutPass& pass, bool rightToLeft, const std::uint8_t* codes, std::int32_t limit,
                std::int32_t largestCount) {
-    if (rightToLeft) return FitCodes(pass.pane->widths, codes, std::uint32_t(limit), largestCount);
+    if (rightToLeft) return FitPaneCodes(pass.pane, codes, std::uint32_t(limit), largestCount);
     return FitRun(*pass.pane->surface, *pass.pane->display, codes, limit, largestCount);
 }
 
@@ -137,8 +137,6 @@ bool LayoutTextRecord(LayoutPass& pass, std::size_t recordStart, std::size_t cod
     const bool rightToLeft = (style & kStyleRightToLeft) != 0;
     const std::uint8_t* work = pass.text + codesStart;
     if (rightToLeft) {
-        // Every fit below reads the widths of this record's codes only.
-        MeasuredWidths(&pane, pass.text + codesStart, std::int32_t(total));
         work = ReadingOrderCopy(pass, pass.text + codesStart, total);
         if (!work) return false;
     }

@@ -81,6 +81,12 @@ struct RunFit {
 RunFit FitCodes(const std::uint16_t* widths, const std::uint8_t* codes, std::uint32_t limit,
                 std::int32_t largestCount);
 
+// FitCodes with the pane's current width table, measuring on the way the codes of the run not
+// measured yet (MeasuredWidths) when the fit reaches one: a run whose codes are all measured costs
+// no more than FitCodes.
+RunFit FitPaneCodes(TextPane* pane, const std::uint8_t* codes, std::uint32_t limit,
+                    std::int32_t largestCount);
+
 // The same by measuring the run's display text on the surface.
 RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t* codes,
               std::int32_t limit, std::int32_t largestCount);

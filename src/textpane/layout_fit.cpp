@@ -3,7 +3,9 @@
 
 #include "textpane/char_tables.h"
 #include "textpane/draw_surface.h"
+#include "textpane/font_cache.h"
 #include "textpane/layout.h"
+#include "textpane/pane.h"
 #include "textpane/pane_display.h"
 #include "textpane/pane_glyphs.h"
 
@@ -28,6 +30,25 @@ RunFit FitCodes(const std::uint16_t* widths, const std::uint8_t* codes, std::uin
         }
     }
     return RunFit{count, std::int32_t(sum)};
+}
+
+RunFit FitPaneCodes(TextPane* pane, const std::uint8_t* codes, std::uint32_t limit,
+                    std::int32_t largestCount) {
+    const std::uint16_t* widths = pane->widths;
+    if (!widths) return FitCodes(widths, codes, limit, largestCount);
+    // An entry not measured yet is wider than any limit below it, so the fit stops right before
+    // the first such code it reaches; the run's codes from there on are then measured and the run
+    // fitted again. A larger limit could pass over one, and a table not in use yet holds nothing
+    // of its font: the whole run is measured first.
+    if (limit >= kUnmeasuredWidth || IsUnmeasuredTable(widths)) {
+        return FitCodes(MeasuredWidths(pane, codes, largestCount), codes, limit, largestCount);
+    }
+    const RunFit fit = FitCodes(widths, codes, limit, largestCount);
+    if (fit.count >= largestCount) return fit;
+    const std::uint8_t stop = codes[fit.count];
+    if (!HasAdvance(stop) || widths[stop - kFirstMappedCode] != kUnmeasuredWidth) return fit;
+    MeasuredWidths(pane, codes + fit.count, largestCount - fit.count);
+    return FitCodes(widths, codes, limit, largestCount);
 }
 
 RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t* codes,

@@ -204,6 +204,29 @@ TEST_F(PaneTest, CodesAreMeasuredInTheTablesFontAndLayout) {
     EXPECT_EQ(w['a' - 16], kLetter);
 }
 
+// Fitting on the pane's table measures what the fit reaches and gives what a table measured whole
+// gives, whatever the limit: below a code's width, between codes, past the run, and above the
+// value an unmeasured entry holds.
+TEST_F(PaneTest, FitOnThePaneMeasuresWhatItReaches) {
+    const std::vector<std::uint8_t> all = AllTableCodes();
+    const std::uint8_t run[] = {'a', 'z', 25, ' ', 'b', '-', 'c', 0};
+    for (std::uint32_t limit : {0u, 7u, 8u, 20u, 24u, 0x7FFFu, 0xFFFEu, 0x10000u}) {
+        for (std::int32_t largest : {3, 7, 8}) {
+            SCOPED_TRACE(testing::Message() << limit << " " << largest);
+            MakePane(100, 100);
+            SelectStyle(pane.get(), kPara);
+            const RunFit fit = FitPaneCodes(pane.get(), run, limit, largest);
+            const std::size_t measured = MeasuredEntries(*pane->fonts);
+            MeasuredWidths(pane.get(), all.data(), std::int32_t(all.size()));
+            const RunFit whole = FitCodes(pane->widths, run, limit, largest);
+            EXPECT_EQ(fit.count, whole.count);
+            EXPECT_EQ(fit.width, whole.width);
+            // Nothing beyond the run is measured.
+            EXPECT_LE(measured, 6u);
+        }
+    }
+}
+
 TEST_F(PaneTest, WidthTableUnderEachLayout) {
     const std::vector<std::uint8_t> all = AllTableCodes();
     for (std::int32_t layout : {1488, 128, 224, 97}) {
