@@ -42,7 +42,6 @@ void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const 
 
 void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect) {
     DrawSurface& surface = *pane->surface;
-    MeasuredWidths(pane, run, count);
     const std::int32_t layout = pane->display->options.layout;
     surface.SetBkMode(BkMode::Transparent);
     Rect box{rect.right, rect.top, rect.right, rect.bottom};
@@ -51,6 +50,11 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
         const std::uint8_t code = run[i];
         if (!IsPointCode(code)) {
             advance = AdvanceOfCode(*pane, code);
+            if (advance == kUnmeasuredWidth) {
+                // The codes not drawn yet, this one included, are measured in one go.
+                MeasuredWidths(pane, run, i + 1);
+                advance = AdvanceOfCode(*pane, code);
+            }
             box.left = box.right - advance;
         } else if (code == kHolamCode) {
             box.right = box.left + kHolamBoxWidth;
