@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "book_chunks.h"
+#include "book_pane.h"
 #include "platform/qt_draw_surface.h"
 #include "textpane/char_tables.h"
 #include "textpane/layout.h"
@@ -35,15 +36,6 @@ struct WidthsCase {
     std::int32_t layout;
 };
 
-PaneSettings Settings(std::int32_t layout) {
-    PaneSettings settings{};
-    const char16_t face[] = u"Ezra SIL";
-    std::copy(std::begin(face), std::end(face), settings.faceName);
-    settings.fontSize = 18;
-    settings.FontAsciiBase = layout;
-    return settings;
-}
-
 // One pane on a surface of its own.
 struct Reader {
     Reader(Kind kind, std::int32_t layout) {
@@ -58,7 +50,7 @@ struct Reader {
         }
         display.options = DisplayOptions{layout, false};
         const Rect rect{0, 0, kPaneWidth, kPaneHeight};
-        pane = CreatePane(surface.get(), &display, &rect, Settings(layout), 100);
+        pane = CreatePane(surface.get(), &display, &rect, BookPaneSettings(layout), 100);
     }
 
     void ClearDrawing() {
@@ -99,17 +91,6 @@ Drawing DrawingOf(const Reader& reader) {
                                    int(c.bkMode));
     }
     return drawing;
-}
-
-std::vector<std::array<std::uint32_t, 7>> LineTable(const TextPane& pane) {
-    std::vector<std::array<std::uint32_t, 7>> table;
-    for (std::uint32_t i = 0; i <= pane.lineCount; ++i) {
-        const LineEntry& line = pane.lines[i];
-        table.push_back({line.start, line.length, line.x, line.firstWordWidth, line.width,
-                         line.height, line.style});
-    }
-    table.push_back({pane.rowCount, pane.maxTopRow, pane.topRow, 0, 0, 0, 0});
-    return table;
 }
 
 std::vector<std::uint8_t> AllTableCodes() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book_chunks.h"
+#include "book_pane.h"
 #include "coverage.h"
 #include "platform/qt_draw_surface.h"
 #include "textpane/layout.h"
@@ -18,15 +19,6 @@
 namespace {
 
 constexpr std::int32_t kPaneHeight = 320;
-
-PaneSettings EzraSettings(std::int32_t layout) {
-    PaneSettings settings{};
-    const char16_t face[] = u"Ezra SIL";
-    std::copy(std::begin(face), std::end(face), settings.faceName);
-    settings.fontSize = 18;
-    settings.FontAsciiBase = layout;
-    return settings;
-}
 
 std::size_t InkedPixels(const QImage& image) {
     std::size_t inked = 0;
@@ -43,18 +35,33 @@ struct BookCase {
     std::int32_t width;
 };
 
+std::string BookCaseName(const ::testing::TestParamInfo<BookCase>& info) {
+    return "Layout" + std::to_string(info.param.layout) + "Width" +
+           std::to_string(info.param.width);
+}
+
+// A Qt surface of the case's width with one pane over all of it, in the case's layout.
+struct BookPane {
+    explicit BookPane(const BookCase& c) : surface(c.width, kPaneHeight, 96) {
+        display.options = DisplayOptions{c.layout, false};
+        const Rect rect{0, 0, c.width, kPaneHeight};
+        pane = CreatePane(&surface, &display, &rect, BookPaneSettings(c.layout), 100);
+    }
+    QtDrawSurface surface;
+    DisplayContext display;
+    PaneHandle pane;
+};
+
 class QtBookTest : public ::testing::TestWithParam<BookCase> {};
 
 TEST_P(QtBookTest, EveryChunkLaysOutAndPaints) {
     const BookCase c = GetParam();
     const std::vector<int> chunks = ArticleChunkNumbers();
     ASSERT_EQ(chunks.size(), 48u);
-    QtDrawSurface surface(c.width, kPaneHeight, 96);
-    DisplayContext display;
-    display.options = DisplayOptions{c.layout, false};
-    const Rect rect{0, 0, c.width, kPaneHeight};
-    PaneHandle pane = CreatePane(&surface, &display, &rect, EzraSettings(c.layout), 100);
-    ASSERT_TRUE(pane);
+    BookPane book(c);
+    ASSERT_TRUE(book.pane);
+    QtDrawSurface& surface = book.surface;
+    PaneHandle& pane = book.pane;
     for (int chunk : chunks) {
         SCOPED_TRACE(testing::Message() << "chunk " << chunk);
         LoadedChunk loaded = LoadArticleChunk(chunk);
@@ -81,22 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Book, QtBookTest,
                                            BookCase{128, 240}, BookCase{128, 800},
                                            BookCase{224, 240}, BookCase{224, 800},
                                            BookCase{97, 240}, BookCase{97, 800}),
-                         [](const auto& info) {
-                             return "Layout" + std::to_string(info.param.layout) + "Width" +
-                                    std::to_string(info.param.width);
-                         });
-
-// The line table of a laid-out pane, its ending entry included, field by field, and its rows.
-std::vector<std::array<std::uint32_t, 7>> LineTable(const TextPane& pane) {
-    std::vector<std::array<std::uint32_t, 7>> table;
-    for (std::uint32_t i = 0; i <= pane.lineCount; ++i) {
-        const LineEntry& line = pane.lines[i];
-        table.push_back({line.start, line.length, line.x, line.firstWordWidth, line.width,
-                         line.height, line.style});
-    }
-    table.push_back({pane.rowCount, pane.maxTopRow, 0, 0, 0, 0, 0});
-    return table;
-}
+                         BookCaseName);
 
 class HiddenPointsBookTest : public ::testing::TestWithParam<BookCase> {};
 
@@ -104,12 +96,11 @@ class HiddenPointsBookTest : public ::testing::TestWithParam<BookCase> {};
 // count and largest top row are the same in both states, and a pointed first page has less ink.
 TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
     const BookCase c = GetParam();
-    QtDrawSurface surface(c.width, kPaneHeight, 96);
-    DisplayContext display;
-    display.options = DisplayOptions{c.layout, false};
-    const Rect rect{0, 0, c.width, kPaneHeight};
-    PaneHandle pane = CreatePane(&surface, &display, &rect, EzraSettings(c.layout), 100);
-    ASSERT_TRUE(pane);
+    BookPane book(c);
+    ASSERT_TRUE(book.pane);
+    QtDrawSurface& surface = book.surface;
+    DisplayContext& display = book.display;
+    PaneHandle& pane = book.pane;
     const std::vector<int> chunks = ArticleChunkNumbers();
     ASSERT_EQ(chunks.size(), 48u);
     for (int chunk : chunks) {
@@ -139,10 +130,7 @@ TEST_P(HiddenPointsBookTest, EveryChunkKeepsItsLinesAndLosesInk) {
 INSTANTIATE_TEST_SUITE_P(Book, HiddenPointsBookTest,
                          ::testing::Values(BookCase{1488, 240}, BookCase{1488, 800},
                                            BookCase{128, 240}, BookCase{128, 800}),
-                         [](const auto& info) {
-                             return "Layout" + std::to_string(info.param.layout) + "Width" +
-                                    std::to_string(info.param.width);
-                         });
+                         BookCaseName);
 
 }  // namespace
 
