@@ -23,14 +23,22 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     return condition();
 }
 
-TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QDir dir(root.path());
-    for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
+// Each test has a settings folder for each of two copies ("first", "second") and one runtime
+// folder, in which the running copy's socket appears.
+class SingleInstanceProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(root_.isValid());
+        for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
+    }
+
+    QTemporaryDir root_;
+    const QDir dir{root_.path()};
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
     const QString socket = QDir(runtime).filePath(QStringLiteral("pelmora-%1").arg(getuid()));
+};
 
+TEST_F(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     // A returning reader: a font has been chosen, so no first-run font chooser is in front.
     ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
     const Finished set = RunToEnd(
@@ -89,14 +97,7 @@ TEST(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
     EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
-TEST(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const QDir dir(root.path());
-    for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
-    const QString runtime = dir.filePath(QStringLiteral("runtime"));
-    const QString socket = QDir(runtime).filePath(QStringLiteral("pelmora-%1").arg(getuid()));
-
+TEST_F(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
     QProcess first;
     first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
     first.start(QStringLiteral(READER_PATH), {});
