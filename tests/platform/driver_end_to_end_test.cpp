@@ -288,9 +288,21 @@ TEST_F(DriverTest, TheBookmarkCommandAsksBeforeRemovingAndTakesTheAnswerGivenAhe
 
 TEST_F(DriverTest, TheSearchDialogFindsAWordThatSearchAgainAndEnterFindAgain) {
     // Genesis 3:8, once in the whole book: typed in the dialog, found in article 3 (chunk 5).
-    auto state = Drive({QStringLiteral("command:116"), QStringLiteral("dialog:type:ויתחבא"),
-                        QStringLiteral("ok")});
+    auto state = Drive(
+        {QStringLiteral("command:116"), QStringLiteral("dialog:type:ויתחבא"), QStringLiteral("ok")},
+        Path("found.png"));
     EXPECT_EQ(state["exit"], "0");
+    // The picture taken after the last step shows the banner the hit brings, drawn a few turns
+    // after the dialog closed: red frames and title over the upper pane, apart from the red
+    // separator's rows.
+    const QImage found(Path("found.png"));
+    const std::vector<int> separator = RedRows(found, found.width());
+    ASSERT_FALSE(separator.empty());
+    int bannerRed = 0;
+    for (int y = 0; y < separator.front(); ++y) {
+        for (int x = 0; x < found.width(); ++x) bannerRed += found.pixelColor(x, y) == Qt::red;
+    }
+    EXPECT_GT(bannerRed, 200);
     EXPECT_EQ(state.count("Message box"), 0u);
     EXPECT_EQ(state.count("Dialog"), 0u);
     EXPECT_EQ(state["Lesson"], "5");

@@ -35,6 +35,18 @@
 
 namespace {
 
+// Event-loop turns the driver lets pass after the last step before it takes the picture.
+constexpr int kSettleTurns = 4;
+
+// Runs f after n turns of the event loop: each turn runs what the one before queued.
+void AfterTurns(int n, const std::function<void()>& f) {
+    if (n <= 0) {
+        f();
+        return;
+    }
+    QTimer::singleShot(0, [n, f] { AfterTurns(n - 1, f); });
+}
+
 struct DriverOptions {
     std::string store;
     std::string png;
@@ -129,9 +141,10 @@ int main(int argc, char** argv) {
             std::cerr << "pelmora-driver: " << error << "\n";
             failure = 3;
         }
-        // One more turn first: a dialog that has just closed has the window drawn again after
-        // what follows its end (a first run's new pane settings), and the picture shows that.
-        QTimer::singleShot(0, finish);
+        // A few more turns first: a dialog that has just closed has the window drawn again after
+        // what follows its end (a first run's new pane settings, the search's banner two turns
+        // after the paint that follows the dialog), and the picture shows that.
+        AfterTurns(kSettleTurns, finish);
     });
     finish = [&] {
         if (!options.png.empty() &&
