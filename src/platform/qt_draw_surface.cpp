@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -165,6 +166,35 @@ struct QtDrawSurface::Font {
     }
 };
 
+// A glyph at one device phase: the pixels Qt's blending touches (coverage above zero, found by
+// painting it white on black, where even the faintest coverage shows), and what those pixels hold
+// after Qt paints the glyph in a pen colour over a background colour. Over a target whose touched
+// pixels all hold that background, copying them gives exactly Qt's result.
+struct QtDrawSurface::Sprite {
+    bool usable = false;  // false: the glyph always goes through Qt
+    QRect box;            // the touched pixels' bounds, from the whole device position
+    QRect scratchBox;     // where the glyph was painted to find them, from the same point
+    struct Span {
+        std::int32_t dx, dy, length;
+    };
+    std::vector<Span> spans;  // the touched pixels, row by row
+    std::int32_t pixels = 0;
+    struct Colours {
+        QRgb pen, background;
+        bool exact;  // false: Qt painted outside the touched pixels (never seen; Qt draws it)
+        std::vector<QRgb> pixels;
+    };
+    std::vector<Colours> colours;
+};
+
+namespace {
+
+// How many sprite pixels (over all colours) are kept before the cache starts again: a page of the
+// book holds a few hundred distinct glyph and colour pairs, far fewer than this.
+constexpr std::size_t kSpritePixelLimit = std::size_t(1) << 20;
+
+}  // namespace
+
 std::int32_t ScreenDpiY() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
@@ -197,7 +227,12 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height) {
 
 void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal devicePixelRatio) {
     EndDrawing();
-    ratio_ = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    if (ratio != ratio_) {
+        sprites_.clear();
+        spriteColours_ = 0;
+    }
+    ratio_ = ratio;
     const int logicalWidth = std::max(1, width);
     const int logicalHeight = std::max(1, height);
     // Nothing of the old picture is kept: the caller draws the whole client area again, and a
@@ -239,6 +274,7 @@ void QtDrawSurface::FlushGlyphs() const {
     painter_.drawGlyphRun(QPointF(), run);
     pendingGlyphs_.clear();
     pendingPositions_.clear();
+    pendingDevice_ = QRect();
 }
 
 void QtDrawSurface::EndDrawing() const {
@@ -301,7 +337,12 @@ PenHandle QtDrawSurface::GetStockObject(StockPen which) {
 bool QtDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     FlushGlyphs();  // queued glyphs may use the font's raw fonts
-    return fonts_.erase(font.id) == 1;
+    if (!fonts_.contains(font.id)) return false;
+    // Sprites are known by their raw fonts' addresses, which may come again.
+    sprites_.clear();
+    spriteColours_ = 0;
+    fonts_.erase(font.id);
+    return true;
 }
 
 bool QtDrawSurface::DeleteObject(PenHandle pen) {
@@ -473,7 +514,13 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
         return;
     }
     Painter();
+    const QRect device =
+        QRectF(ink.x() * ratio_, ink.y() * ratio_, ink.width() * ratio_, ink.height() * ratio_)
+            .toAlignedRect()
+            .adjusted(-1, -1, 1, 1);
     for (const Shape::Part& part : shape.parts) {
+        if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
+        pendingDevice_ |= device;
         if (part.raw != pendingFont_ || colour != pendingColour_) {
             FlushGlyphs();
             pendingFont_ = part.raw;
@@ -483,6 +530,187 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
         pendingPositions_.push_back(origin + part.offset);
     }
     Touched(ink);
+}
+
+void QtDrawSurface::SetGlyphSprites(bool on) {
+    spritesOn_ = on;
+}
+
+std::vector<QtDrawSurface::SpriteMask> QtDrawSurface::SpriteMasks() const {
+    std::vector<SpriteMask> masks;
+    for (const auto& [key, sprite] : sprites_) {
+        if (!sprite->usable) continue;
+        SpriteMask mask{
+            *key.raw, key.glyph, QPointF((key.phase / 4) / 4.0, (key.phase % 4) / 4.0), {}};
+        for (const Sprite::Span& span : sprite->spans) {
+            for (std::int32_t i = 0; i < span.length; ++i) {
+                mask.touched.push_back(QPoint(span.dx + i, span.dy));
+            }
+        }
+        masks.push_back(std::move(mask));
+    }
+    return masks;
+}
+
+// A scratch image at the surface's ratio, at least the box's size.
+QImage& QtDrawSurface::SpriteScratch(const QRect& box) const {
+    if (spriteScratch_.width() < box.width() || spriteScratch_.height() < box.height() ||
+        spriteScratch_.devicePixelRatio() != ratio_) {
+        spriteScratch_ =
+            QImage(std::max(box.width(), spriteScratch_.width()),
+                   std::max(box.height(), spriteScratch_.height()), QImage::Format_RGB32);
+        spriteScratch_.setDevicePixelRatio(ratio_);
+    }
+    return spriteScratch_;
+}
+
+namespace {
+
+// Paints the glyph in the pen colour over the background, its whole device position at
+// -box.topLeft() of the image and its fraction at phase (quarter pixels), as the surface's own
+// painter would: same ratio, same transform, positions that are exact in both.
+void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 glyph, QPoint phase,
+                  QColor pen, QColor background) {
+    const qreal ratio = image.devicePixelRatio();
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setPen(pen);
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions(
+        {QPointF((-box.x() + phase.x() / 4.0) / ratio, (-box.y() + phase.y() / 4.0) / ratio)});
+    painter.drawGlyphRun(QPointF(), run);
+}
+
+}  // namespace
+
+QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 glyph,
+                                                QPoint phase) const {
+    std::unique_ptr<Sprite>& slot = sprites_[SpriteKey{raw, glyph, phase.x() * 4 + phase.y()}];
+    if (slot) return *slot;
+    slot = std::make_unique<Sprite>();
+    Sprite& sprite = *slot;
+    const QRectF ink = raw->boundingRect(glyph);
+    const QRect box =
+        QRectF(ink.x() * ratio_, ink.y() * ratio_, ink.width() * ratio_, ink.height() * ratio_)
+            .toAlignedRect()
+            .adjusted(-4, -4, 5, 5);
+    sprite.scratchBox = box;
+    QImage& scratch = SpriteScratch(box);
+    PaintGlyphAt(scratch, box, *raw, glyph, phase, Qt::white, Qt::black);
+    int left = box.width(), right = -1, top = box.height(), bottom = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < box.width();) {
+            if ((line[x] & 0xFFFFFF) == 0) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < box.width() && (line[x] & 0xFFFFFF) != 0) ++x;
+            sprite.spans.push_back(Sprite::Span{box.x() + start, box.y() + y, x - start});
+            sprite.pixels += x - start;
+            left = std::min(left, start);
+            right = std::max(right, x - 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    // Ink on the scratch image's edge may have been cut: such a glyph is left to Qt.
+    const bool cut = right >= 0 && (left == 0 || top == 0 || right == box.width() - 1 ||
+                                    bottom == box.height() - 1);
+    sprite.usable = !cut;
+    if (right >= 0)
+        sprite.box = QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
+    return sprite;
+}
+
+// Copies the glyph's pre-blended pixels to the image when it stands at a whole or quarter device
+// position, wholly inside the image, and every pixel it touches holds one background colour.
+// Otherwise (a point over a letter, ink over ink, the edge of a highlight) Qt must blend it, and
+// nothing is drawn here.
+bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
+                               const QColor& colour) {
+    if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return false;
+    const QPointF device = position * ratio_;
+    const double wholeX = std::floor(device.x());
+    const double wholeY = std::floor(device.y());
+    const double quarterX = (device.x() - wholeX) * 4;
+    const double quarterY = (device.y() - wholeY) * 4;
+    if (quarterX != std::floor(quarterX) || quarterY != std::floor(quarterY)) return false;
+    if (std::abs(wholeX) > 1e6 || std::abs(wholeY) > 1e6) return false;
+    const QPoint whole{int(wholeX), int(wholeY)};
+    const QPoint phase{int(quarterX), int(quarterY)};
+    Sprite& sprite = SpriteFor(raw, glyph, phase);
+    if (!sprite.usable) return false;
+    if (sprite.spans.empty()) return true;  // Qt would paint nothing
+    const QRect target = sprite.box.translated(whole);
+    if (target.left() < 0 || target.top() < 0 || target.right() >= image_.width() ||
+        target.bottom() >= image_.height()) {
+        return false;
+    }
+    // Glyphs still queued might paint under the sprite: they go first.
+    if (pendingDevice_.intersects(target)) FlushGlyphs();
+
+    // One look at the image's memory: the painter holds it, so it is not shared.
+    uchar* const bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    auto at = [&](const Sprite::Span& span) {
+        return reinterpret_cast<QRgb*>(bits + (whole.y() + span.dy) * stride) + whole.x() + span.dx;
+    };
+    const QRgb background = *at(sprite.spans.front());
+    for (const Sprite::Span& span : sprite.spans) {
+        const QRgb* line = at(span);
+        for (std::int32_t i = 0; i < span.length; ++i) {
+            if (line[i] != background) return false;
+        }
+    }
+    const QRgb pen = colour.rgb();
+    auto found = std::find_if(sprite.colours.begin(), sprite.colours.end(), [&](const auto& c) {
+        return c.pen == pen && c.background == background;
+    });
+    if (found == sprite.colours.end()) {
+        if (spriteColours_ + sprite.pixels > kSpritePixelLimit) {
+            if (spriteColours_ == 0) return false;  // a glyph too big to keep
+            // Start again; the glyph at hand is made anew.
+            sprites_.clear();
+            spriteColours_ = 0;
+            return DrawSprite(raw, glyph, position, colour);
+        }
+        Sprite::Colours made{pen, background, true, {}};
+        made.pixels.reserve(sprite.pixels);
+        QImage& scratch = SpriteScratch(sprite.scratchBox);
+        PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, phase, colour, QColor(background));
+        const QRect box = sprite.scratchBox;
+        std::size_t at = 0;
+        for (int y = 0; y < box.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < box.width(); ++x) {
+                const bool touched = at < sprite.spans.size() &&
+                                     sprite.spans[at].dy == box.y() + y &&
+                                     x >= sprite.spans[at].dx - box.x() &&
+                                     x < sprite.spans[at].dx - box.x() + sprite.spans[at].length;
+                if (touched) {
+                    made.pixels.push_back(line[x]);
+                    if (x == sprite.spans[at].dx - box.x() + sprite.spans[at].length - 1) ++at;
+                } else if (line[x] != background) {
+                    made.exact = false;
+                }
+            }
+        }
+        spriteColours_ += sprite.pixels;
+        sprite.colours.push_back(std::move(made));
+        found = sprite.colours.end() - 1;
+    }
+    if (!found->exact) return false;
+    const QRgb* from = found->pixels.data();
+    for (const Sprite::Span& span : sprite.spans) {
+        std::copy(from, from + span.length, at(span));
+        from += span.length;
+    }
+    ++spritesDrawn_;
+    return true;
 }
 
 // Draws the shape as if clipped: the pixels it may paint outside the clip are kept before and put

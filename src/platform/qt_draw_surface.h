@@ -63,6 +63,21 @@ class QtDrawSurface : public DrawSurface {
     // changed since the last call), forgetting it.
     QRect TakeChangedRect();
 
+    // Whether glyphs may be copied from pre-blended sprites (on by default); off, every glyph goes
+    // through Qt's blending. The pixels are the same either way.
+    void SetGlyphSprites(bool on);
+
+    // The glyph masks the sprite cache holds: the raw font, the glyph, its device position's
+    // fraction, and the device pixels (from the whole device position) it takes to paint.
+    struct SpriteMask {
+        QRawFont raw;
+        quint32 glyph = 0;
+        QPointF phase;
+        std::vector<QPoint> touched;
+    };
+    std::vector<SpriteMask> SpriteMasks() const;
+    std::size_t SpritesDrawn() const { return spritesDrawn_; }  // glyphs copied from sprites
+
     // The Qt font behind a handle of this surface (the default font for an unknown handle), for
     // widgets that show text in the user's font.
     QFont FontOf(FontHandle font) const;
@@ -113,6 +128,10 @@ class QtDrawSurface : public DrawSurface {
     bool LeavesClip(const Shape& shape, QPointF origin, const QRect& ink, const QRect& clip);
     void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
+    bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour);
+    struct Sprite;
+    Sprite& SpriteFor(const QRawFont* raw, quint32 glyph, QPoint phase) const;
+    QImage& SpriteScratch(const QRect& box) const;
     QPainter& Painter();
     void FlushGlyphs() const;
     void EndDrawing() const;
@@ -131,6 +150,27 @@ class QtDrawSurface : public DrawSurface {
     mutable QColor pendingColour_;
     mutable QList<quint32> pendingGlyphs_;
     mutable QList<QPointF> pendingPositions_;
+    mutable QRect pendingDevice_;  // the device pixels the glyphs not yet drawn may paint
+
+    // Pre-blended glyphs: for a glyph at a device phase, the pixels Qt paints and, for each pen
+    // and background colour met, what Qt leaves in them over that background.
+    bool spritesOn_ = true;
+    struct SpriteKey {
+        const QRawFont* raw;
+        quint32 glyph;
+        std::int32_t phase;  // quarter pixels: x * 4 + y
+        bool operator==(const SpriteKey&) const = default;
+    };
+    struct SpriteKeyHash {
+        std::size_t operator()(const SpriteKey& k) const {
+            return std::hash<const void*>()(k.raw) ^ (std::size_t(k.glyph) << 4) ^
+                   std::size_t(k.phase);
+        }
+    };
+    mutable std::unordered_map<SpriteKey, std::unique_ptr<Sprite>, SpriteKeyHash> sprites_;
+    std::size_t spritesDrawn_ = 0;
+    std::size_t spriteColours_ = 0;  // colour pairs held over every sprite
+    mutable QImage spriteScratch_;
 
     SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the fonts created

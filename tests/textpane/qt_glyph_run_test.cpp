@@ -3,9 +3,16 @@
 // painter, a shaping and a clip of its own.
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QRawFont>
 #include <algorithm>
+#include <functional>
+#include <random>
+#include <set>
+#include <utility>
 
 #include "book_chunks.h"
 #include "per_glyph_surface.h"
@@ -13,6 +20,7 @@
 #include "textpane/layout.h"
 #include "textpane/paint.h"
 #include "textpane/pane.h"
+#include "textpane/pane_display.h"
 
 namespace {
 
@@ -87,6 +95,135 @@ TEST(QtGlyphRunTest, PagesMatchTheGlyphByGlyphWay) {
         const QImage byGlyphs = PaintPage(glyphs, c, kHeight);
         ASSERT_GT(Inked(byGlyphs), 1000u);
         EXPECT_TRUE(byRuns == byGlyphs);
+    }
+}
+
+struct SpriteCase {
+    PageCase page;
+    qreal ratio;
+    bool night;
+    bool selection;  // a mouse selection over part of the page
+};
+
+// Paints the page on a Qt surface with glyph sprites on or off; keeps the surface's sprite masks.
+QImage PaintSpritePage(const SpriteCase& c, bool sprites, std::int32_t height,
+                       std::vector<QtDrawSurface::SpriteMask>* masks, std::size_t* drawn) {
+    QtDrawSurface surface(c.page.width, height, 96, c.ratio);
+    surface.SetGlyphSprites(sprites);
+    DisplayContext display;
+    display.options = DisplayOptions{c.page.layout, false};
+    display.colours = c.night ? kNightPalette : kDayPalette;
+    const Rect rect{0, 0, c.page.width, height};
+    PaneHandle pane = CreatePane(&surface, &display, &rect, Settings(c.page), 100);
+    LoadedChunk loaded = LoadArticleChunk(c.page.chunk);
+    if (!pane || !loaded.text) return {};
+    EXPECT_EQ(LayoutPane(pane.get(), std::move(loaded.text), loaded.length), kLayoutOk);
+    pane->topRow = c.page.topRow;
+    if (c.page.hit) {
+        pane->hitStart = 40;
+        pane->hitEnd = 400;
+    }
+    if (c.selection) pane->selection = PaneSelection{700, 1100, true};
+    PaintPane(pane.get(), true);
+    // Drawn again without erasing, every glyph lands on its own ink: Qt must blend them all.
+    if (c.selection) PaintPane(pane.get(), false);
+    if (masks) *masks = surface.SpriteMasks();
+    if (drawn) *drawn = surface.SpritesDrawn();
+    return surface.Image().copy();
+}
+
+// Paints the glyph with Qt at its phase in an image whose pixels the caller chose, and returns
+// the pixels that changed, from the glyph's whole device position.
+std::set<std::pair<int, int>> ChangedByQt(const QtDrawSurface::SpriteMask& mask, qreal ratio,
+                                          QColor pen, const std::function<QRgb(int, int)>& under) {
+    const QRectF ink = mask.raw.boundingRect(mask.glyph);
+    const QRect box =
+        QRectF(ink.x() * ratio, ink.y() * ratio, ink.width() * ratio, ink.height() * ratio)
+            .toAlignedRect()
+            .adjusted(-8, -8, 8, 8);
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) image.setPixel(x, y, under(x, y));
+    }
+    const QImage before = image.copy();
+    {
+        QPainter painter(&image);
+        painter.setPen(pen);
+        QGlyphRun run;
+        run.setRawFont(mask.raw);
+        run.setGlyphIndexes({mask.glyph});
+        run.setPositions(
+            {QPointF((-box.x() + mask.phase.x()) / ratio, (-box.y() + mask.phase.y()) / ratio)});
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    std::set<std::pair<int, int>> changed;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            if (image.pixel(x, y) != before.pixel(x, y)) changed.emplace(x + box.x(), y + box.y());
+        }
+    }
+    return changed;
+}
+
+// Glyphs copied from pre-blended sprites give the pixels Qt's own blending gives: real pages in
+// several faces, layouts and sizes, with a hit, a selection (drawn twice, ink over ink) and the
+// night colours, at device pixel ratio 1 and 2. And every glyph a sprite was made of paints, under
+// Qt, no pixel outside the sprite's mask, whatever the pixels under it hold: the copy may test
+// only the masked pixels for the background.
+TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
+    const SpriteCase cases[] = {
+        {{u"David CLM", 1488, 0, 480, 1, 0, true}, 1.0, false, false},
+        {{u"David CLM", 1488, 28, 480, 3, 2, false}, 2.0, true, true},
+        {{u"Frank Ruehl CLM", 128, 20, 480, 5, 0, true}, 2.0, false, true},
+        {{u"Frank Ruehl CLM", 224, 24, 320, 2, 1, false}, 1.0, true, false},
+        {{u"DejaVu Sans", 1488, 16, 480, 9, 0, true}, 1.0, true, true},
+        {{u"Ezra SIL", 224, 18, 480, 1, 3, true}, 2.0, true, false},
+        {{u"Miriam Mono CLM", 128, 32, 480, 11, 0, false}, 1.0, false, true},
+        {{u"David CLM", 128, 72, 480, 23, 0, true}, 2.0, false, false},
+    };
+    constexpr std::int32_t kHeight = 360;
+    std::mt19937 random(8);
+    for (const SpriteCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "layout " << c.page.layout << " size " << c.page.fontSize << " chunk "
+                     << c.page.chunk << " ratio " << c.ratio << " night " << c.night);
+        std::vector<QtDrawSurface::SpriteMask> masks;
+        std::size_t drawn = 0;
+        const QImage withSprites = PaintSpritePage(c, true, kHeight, &masks, &drawn);
+        const QImage withQt = PaintSpritePage(c, false, kHeight, nullptr, nullptr);
+        ASSERT_GT(Inked(withQt), 1000u);
+        EXPECT_GT(drawn, 10u);
+        EXPECT_TRUE(withSprites == withQt);
+
+        for (const QtDrawSurface::SpriteMask& mask : masks) {
+            std::set<std::pair<int, int>> touched;
+            for (const QPoint& p : mask.touched) touched.emplace(p.x(), p.y());
+            // Black under a white pen shows the faintest coverage; noise shows pixels painted
+            // where none should be, dark noise under light pens and light under dark.
+            std::uniform_int_distribution<int> dark(0, 24), light(200, 255), any(0, 255);
+            const std::pair<QColor, std::function<QRgb(int, int)>> grounds[] = {
+                {Qt::white, [](int, int) { return qRgb(0, 0, 0); }},
+                {Qt::black, [](int, int) { return qRgb(255, 255, 255); }},
+                {QColor(220, 220, 220),
+                 [&](int, int) { return qRgb(dark(random), dark(random), dark(random)); }},
+                {QColor(0, 0, 255),
+                 [&](int, int) { return qRgb(light(random), light(random), light(random)); }},
+                {QColor(any(random), any(random), any(random)),
+                 [&](int, int) { return qRgb(any(random), any(random), any(random)); }},
+            };
+            std::set<std::pair<int, int>> changedOnBlack;
+            for (const auto& [pen, under] : grounds) {
+                const auto changed = ChangedByQt(mask, c.ratio, pen, under);
+                if (changedOnBlack.empty()) changedOnBlack = changed;
+                for (const auto& pixel : changed) {
+                    ASSERT_TRUE(touched.contains(pixel))
+                        << "glyph " << mask.glyph << " paints " << pixel.first << ","
+                        << pixel.second << " outside its mask";
+                }
+            }
+            EXPECT_EQ(changedOnBlack, touched) << "glyph " << mask.glyph;
+        }
     }
 }
 
