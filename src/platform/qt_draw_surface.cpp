@@ -193,6 +193,16 @@ namespace {
 // book holds a few hundred distinct glyph and colour pairs, far fewer than this.
 constexpr std::size_t kSpritePixelLimit = std::size_t(1) << 20;
 
+// The device pixel size below which Qt's raster engine blends glyphs from its glyph cache one by
+// one (64, or less when QT_MAX_CACHED_GLYPH_SIZE asks for less).
+qreal MaxCachedGlyphSize() {
+    static const int size = [] {
+        const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return asked > 0 ? std::min(asked, 64) : 64;
+    }();
+    return size;
+}
+
 }  // namespace
 
 std::int32_t ScreenDpiY() {
@@ -517,7 +527,7 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
     const QRect device =
         QRectF(ink.x() * ratio_, ink.y() * ratio_, ink.width() * ratio_, ink.height() * ratio_)
             .toAlignedRect()
-            .adjusted(-1, -1, 1, 1);
+            .adjusted(-2, -2, 2, 2);
     for (const Shape::Part& part : shape.parts) {
         if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
         pendingDevice_ |= device;
@@ -633,6 +643,9 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
 bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
                                const QColor& colour) {
     if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return false;
+    // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
+    // edges in one pixel do not blend one after the other: those stay with Qt.
+    if (raw->pixelSize() * ratio_ >= MaxCachedGlyphSize()) return false;
     const QPointF device = position * ratio_;
     const double wholeX = std::floor(device.x());
     const double wholeY = std::floor(device.y());

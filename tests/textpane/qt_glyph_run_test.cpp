@@ -180,7 +180,10 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         {{u"DejaVu Sans", 1488, 16, 480, 9, 0, true}, 1.0, true, true},
         {{u"Ezra SIL", 224, 18, 480, 1, 3, true}, 2.0, true, false},
         {{u"Miriam Mono CLM", 128, 32, 480, 11, 0, false}, 1.0, false, true},
-        {{u"David CLM", 128, 72, 480, 23, 0, true}, 2.0, false, false},
+        {{u"David CLM", 128, 48, 480, 23, 0, true}, 1.0, false, false},
+        // Titles past Qt's glyph cache size, drawn as outlines, beside body text that is not.
+        {{u"DejaVu Sans", 1488, 28, 480, 1, 0, false}, 2.0, false, false},
+        {{u"DejaVu Sans", 224, 28, 320, 2, 0, true}, 2.0, true, true},
     };
     constexpr std::int32_t kHeight = 360;
     std::mt19937 random(8);
