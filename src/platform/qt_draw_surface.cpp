@@ -189,6 +189,13 @@ struct QtDrawSurface::Sprite {
 
 namespace {
 
+// The device pixels that a rectangle in logical coordinates covers at a device pixel ratio.
+QRect DeviceRect(const QRectF& logical, qreal ratio) {
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                  logical.height() * ratio)
+        .toAlignedRect();
+}
+
 // How many sprite pixels (over all colours) are kept before the cache starts again: a page of the
 // book holds a few hundred distinct glyph and colour pairs, far fewer than this.
 constexpr std::size_t kSpritePixelLimit = std::size_t(1) << 20;
@@ -453,10 +460,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
 // The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
 // once on a scratch image.
 QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
-    const QRect box = QRectF(shape.ink.x() * ratio_, shape.ink.y() * ratio_,
-                             shape.ink.width() * ratio_, shape.ink.height() * ratio_)
-                          .toAlignedRect()
-                          .adjusted(-4, -4, 4, 4);
+    const QRect box = DeviceRect(shape.ink, ratio_).adjusted(-4, -4, 4, 4);
     // One scratch image and painter serve every shape: a painter costs more than a glyph.
     if (scratch_.width() < box.width() || scratch_.height() < box.height()) {
         if (scratchPainter_.isActive()) scratchPainter_.end();
@@ -502,9 +506,7 @@ bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& 
     const int slack = (device == QPointF(whole)) ? 0 : 1;
     if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
     const QRect painted = shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack);
-    const QRect deviceClip =
-        QRectF(clip.x() * ratio_, clip.y() * ratio_, clip.width() * ratio_, clip.height() * ratio_)
-            .toAlignedRect();
+    const QRect deviceClip = DeviceRect(clip, ratio_);
     return !painted.isEmpty() && !deviceClip.contains(painted);
 }
 
@@ -524,10 +526,7 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
         return;
     }
     Painter();
-    const QRect device =
-        QRectF(ink.x() * ratio_, ink.y() * ratio_, ink.width() * ratio_, ink.height() * ratio_)
-            .toAlignedRect()
-            .adjusted(-2, -2, 2, 2);
+    const QRect device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
     for (const Shape::Part& part : shape.parts) {
         if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
         pendingDevice_ |= device;
@@ -602,10 +601,7 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     slot = std::make_unique<Sprite>();
     Sprite& sprite = *slot;
     const QRectF ink = raw->boundingRect(glyph);
-    const QRect box =
-        QRectF(ink.x() * ratio_, ink.y() * ratio_, ink.width() * ratio_, ink.height() * ratio_)
-            .toAlignedRect()
-            .adjusted(-4, -4, 5, 5);
+    const QRect box = DeviceRect(ink, ratio_).adjusted(-4, -4, 5, 5);
     sprite.scratchBox = box;
     QImage& scratch = SpriteScratch(box);
     PaintGlyphAt(scratch, box, *raw, glyph, phase, Qt::white, Qt::black);
@@ -738,9 +734,7 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
     const QRect area =
         shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack) & image_.rect();
     if (area.isEmpty()) return;
-    const QRect deviceClip =
-        QRectF(clip.x() * ratio_, clip.y() * ratio_, clip.width() * ratio_, clip.height() * ratio_)
-            .toAlignedRect();
+    const QRect deviceClip = DeviceRect(clip, ratio_);
 
     QVarLengthArray<QRgb, 4096> kept(qsizetype(area.width()) * area.height());
     for (int y = area.top(); y <= area.bottom(); ++y) {

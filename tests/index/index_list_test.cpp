@@ -349,8 +349,6 @@ TEST_F(IndexListTest, StyleKeysGiveTheirFontsAndColours) {
 
 namespace {
 
-// Memory running out at each working allocation of building and laying out a list that has to
-// grow its table: the handler runs, the operation reports it, and the list stays usable.
 TEST_F(IndexListTest, AtNightThePageTitlesTextAndBoxesTakeTheNightColours) {
     display.colours = kNightPalette;
     Lay({{0x4001, 0x8D, 1, "ab"}, {0x4005, 0x81, 1, "ab"}});
@@ -376,6 +374,8 @@ TEST_F(IndexListTest, AtNightThePageTitlesTextAndBoxesTakeTheNightColours) {
         EXPECT_EQ(night.pixels[i], plus.pixels[i] == 0 ? kNightPalette.text : kNightPalette.paper);
 }
 
+// Memory running out at each working allocation of building and laying out a list that has to
+// grow its table: the handler runs, the operation reports it, and the list stays usable.
 TEST_F(IndexListTest, MemoryRunningOutAtAnyAllocationLeavesAUsableList) {
     std::vector<Record> many;
     for (int i = 0; i < 200; ++i) many.push_back({0x4001, 0x81, 1, "ab cd"});
@@ -406,7 +406,9 @@ TEST_F(IndexListTest, MemoryRunningOutAtAnyAllocationLeavesAUsableList) {
         }
         if (!made) continue;
         // Whatever was laid out is ended by an end line and can be painted and tapped.
-        if (made->lines) EXPECT_EQ(made->lines[made->lineCount].flags, 0) << n;
+        if (made->lines) {
+            EXPECT_EQ(made->lines[made->lineCount].flags, 0) << n;
+        }
         PaintIndexList(made.get(), true);
         HitTestIndex(made.get(), 190, 5);
         ASSERT_LT(n, 1000u);
