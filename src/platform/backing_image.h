@@ -1,10 +1,12 @@
 #pragma once
 // Windows that draw immediate-mode on a backing image of their own only copy it in their paint
-// event.
+// event, and ask for that copy whenever the image changes.
 
+#include <QMetaObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <memory>
 
 #include "platform/qt_draw_surface.h"
 
@@ -18,4 +20,23 @@ inline void PaintBackingImage(QWidget* widget, const QtDrawSurface& surface,
     painter.drawImage(
         QRectF(area), surface.Image(),
         QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+}
+
+// Has every change to the surface's picture reach the widget on screen: the first change after a
+// copy schedules the next copy, of only what changed, once the drawing at hand is over. The
+// surface must live as long as the widget (the windows own theirs).
+inline void ShowSurfaceChanges(QWidget* widget, QtDrawSurface& surface) {
+    auto posted = std::make_shared<bool>(false);
+    surface.SetChangedCallback([widget, &surface, posted] {
+        if (*posted) return;
+        *posted = true;
+        QMetaObject::invokeMethod(
+            widget,
+            [widget, &surface, posted] {
+                *posted = false;
+                const QRect changed = surface.TakeChangedRect();
+                if (!changed.isEmpty()) widget->update(changed);
+            },
+            Qt::QueuedConnection);
+    });
 }

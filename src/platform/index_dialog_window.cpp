@@ -44,7 +44,7 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(kStartSize, kStartSize);
-    surface_->SetChangedCallback([this] { update(); });
+    ShowSurfaceChanges(this, *surface_);
 
     bar_ = new QScrollBar(Qt::Vertical, this);  // owned by the dialog
     bar_->setObjectName(QStringLiteral("IndexScrollBar"));

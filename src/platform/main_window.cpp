@@ -30,20 +30,7 @@ MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(clientSize);
-    // The first change after a copy to the screen schedules the next copy, of only what changed,
-    // once the drawing at hand is over.
-    surface_->SetChangedCallback([this] {
-        if (showPosted_) return;
-        showPosted_ = true;
-        QMetaObject::invokeMethod(
-            this, [this] { ShowChanges(); }, Qt::QueuedConnection);
-    });
-}
-
-void MainWindow::ShowChanges() {
-    showPosted_ = false;
-    const QRect changed = surface_->TakeChangedRect();
-    if (!changed.isEmpty()) update(changed);
+    ShowSurfaceChanges(this, *surface_);
 }
 
 bool MainWindow::MatchScreenRatio() {

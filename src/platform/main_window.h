@@ -50,7 +50,6 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void ShowChanges();
     bool MatchScreenRatio();  // true when the picture had to be made at a new ratio
 
     MainWindowEvents& events_;
@@ -59,7 +58,6 @@ class MainWindow : public QWidget {
     QPointer<CommandStrip> strip_;
     bool watchingExpose_ = false;
     bool paintedForResize_ = false;  // the image is fresh; the expose that follows need not paint
-    bool showPosted_ = false;        // a copy of the changes to the screen is on its way
     // A left press is a tap when it is let go without moving; moved, it selects text.
     QPoint pressAt_;
     bool pressed_ = false;

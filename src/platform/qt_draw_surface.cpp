@@ -266,6 +266,11 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     if (!known && changed_) changed_();
 }
 
+void QtDrawSurface::SetChangedCallback(std::function<void()> changed) {
+    changed_ = std::move(changed);
+    if (changed_ && !changedRect_.isEmpty()) changed_();
+}
+
 const QImage& QtDrawSurface::Image() const {
     EndDrawing();
     return image_;

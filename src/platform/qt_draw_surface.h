@@ -56,8 +56,9 @@ class QtDrawSurface : public DrawSurface {
     bool SaveImage(const QString& path) const { return Image().save(path); }
 
     // Called when the image first changes after the last TakeChangedRect, so the window can
-    // schedule a copy of what changed to the screen.
-    void SetChangedCallback(std::function<void()> changed) { changed_ = std::move(changed); }
+    // schedule a copy of what changed to the screen. A change made before the callback is set
+    // (the new image itself) is reported at once: otherwise no later change would be the first.
+    void SetChangedCallback(std::function<void()> changed);
 
     // Ends the drawing at hand and returns the logical rectangle it changed (empty when nothing
     // changed since the last call), forgetting it.

@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -63,16 +65,46 @@ TEST_F(MainWindowTest, ShowingAndResizingLayOutThenPaintIntoTheImage) {
     EXPECT_EQ(window.Surface().Image().size(), QSize(300, 200));
 }
 
-TEST_F(MainWindowTest, ScreenShowsWhatWasDrawnOnTheSurfaceOutsidePaintEvents) {
+// What the platform shows of the window: its backing store, not a fresh paint of the widget,
+// which would show the surface's picture whether or not the window ever asked for a copy.
+QImage OnScreen(QWidget& window) {
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
+// Lets the event loop run until the screen shows the colour at the point, a second at most.
+QColor ScreenColourSettled(QWidget& window, QPoint at, QColor wanted) {
+    QColor seen;
+    for (QDeadlineTimer deadline(1000); !deadline.hasExpired(); QTest::qWait(5)) {
+        seen = OnScreen(window).pixelColor(at);
+        if (seen == wanted) break;
+    }
+    return seen;
+}
+
+TEST_F(MainWindowTest, ScreenShowsEveryChangeDrawnOnTheSurfaceOutsidePaintEvents) {
     window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QtDrawSurface& surface = window.Surface();
-    const BrushHandle red = surface.CreateSolidBrush(RGB(255, 0, 0));
-    surface.FillRect(Rect{10, 20, 50, 60}, red);
-    surface.DeleteObject(red);
-    const QImage shown = window.grab().toImage();
-    EXPECT_EQ(shown.pixelColor(10, 20), QColor(255, 0, 0));
-    EXPECT_EQ(shown.pixelColor(49, 59), QColor(255, 0, 0));
-    EXPECT_EQ(shown.pixelColor(50, 60), QColor(255, 255, 255));
+    // Each drawing comes after the one before has reached the screen: every one must be the
+    // first change after a copy and ask for the next.
+    const struct {
+        Rect rect;
+        Colour colour;
+    } drawings[] = {{{10, 20, 50, 60}, RGB(255, 0, 0)},
+                    {{10, 20, 50, 60}, RGB(0, 0, 255)},
+                    {{200, 100, 260, 180}, RGB(0, 128, 0)}};
+    for (const auto& drawing : drawings) {
+        const BrushHandle brush = surface.CreateSolidBrush(drawing.colour);
+        surface.FillRect(drawing.rect, brush);
+        surface.DeleteObject(brush);
+        const QColor wanted(GetRValue(drawing.colour), GetGValue(drawing.colour),
+                            GetBValue(drawing.colour));
+        const QPoint inside(drawing.rect.left, drawing.rect.top);
+        EXPECT_EQ(ScreenColourSettled(window, inside, wanted), wanted);
+        const QImage shown = OnScreen(window);
+        EXPECT_EQ(shown.pixelColor(drawing.rect.right - 1, drawing.rect.bottom - 1), wanted);
+        EXPECT_EQ(shown, window.grab().toImage()) << "the screen differs from the window's image";
+    }
 }
 
 TEST_F(MainWindowTest, KeysArriveAsVirtualKeyCodes) {
