@@ -46,6 +46,8 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"selectall:200,300", Kind::SelectAll, 0, false, 200, 300},
         {"copy", Kind::Copy, 0, false, 0, 0},
         {"copyplain", Kind::CopyWithoutPoints, 0, false, 0, 0},
+        {"wheel:100,200,-120", Kind::Wheel, 0, false, 100, 200},
+        {"secondstart", Kind::SecondStart, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -65,6 +67,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
     const std::optional<DriverStep> drag = ParseDriverStep("drag:463,88,20,106", &error);
     EXPECT_EQ(drag->x1, 20);
     EXPECT_EQ(drag->y1, 106);
+    EXPECT_EQ(ParseDriverStep("wheel:100,200,-120", &error)->x1, -120);
 }
 
 TEST(DriverScriptTest, KeysWithModifiersHeld) {
@@ -127,6 +130,9 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "answer:",
                              "dialog:",
                              "drag:1,2,3",
+                             "wheel:1,2",
+                             "wheel:1,2,x",
+                             "secondstart:1",
                              "drag:1,2,3,4,5",
                              "drag:1,2,-3,4",
                              "shifttap:1",

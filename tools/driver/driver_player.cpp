@@ -5,9 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <iostream>
 #include <memory>
 
@@ -125,11 +127,46 @@ bool PlayDialogStep(ModalDialog& dialog, const DriverStep& step) {
     }
 }
 
+std::string secondCopyProgram;
+int secondCopiesRunning = 0;
+
+// Starts the later copy without waiting: the running copy must go on answering it. What it
+// printed and how it ended are printed when it ends.
+bool StartSecondCopy() {
+    if (secondCopyProgram.empty()) return false;
+    auto* copy = new QProcess(QCoreApplication::instance());  // deleted once it has ended
+    copy->setProcessChannelMode(QProcess::MergedChannels);
+    ++secondCopiesRunning;
+    QObject::connect(copy, &QProcess::finished, copy, [copy](int exitCode) {
+        const QByteArray said = copy->readAll().trimmed();
+        std::cout << "second start: exit " << exitCode;
+        if (!said.isEmpty()) std::cout << ", said: " << said.toStdString();
+        std::cout << "\n";
+        --secondCopiesRunning;
+        copy->deleteLater();
+    });
+    QObject::connect(copy, &QProcess::errorOccurred, copy, [copy](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        std::cout << "second start: cannot start " << secondCopyProgram << "\n";
+        --secondCopiesRunning;
+        copy->deleteLater();
+    });
+    copy->start(QString::fromStdString(secondCopyProgram), QStringList());
+    return true;
+}
+
+// Runs f once no later copy is running any more.
+void WhenSecondCopiesEnded(std::function<void()> f) {
+    if (secondCopiesRunning == 0) return f();
+    QTimer::singleShot(20, [f = std::move(f)]() mutable { WhenSecondCopiesEnded(std::move(f)); });
+}
+
 bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
     if (step.kind == DriverStep::Kind::Answer) {
         boxes.QueueAnswer(static_cast<MessageAnswer>(step.code));
         return true;
     }
+    if (step.kind == DriverStep::Kind::SecondStart) return StartSecondCopy();
     if (step.kind != DriverStep::Kind::Command)
         if (ModalDialog* dialog = TopModalDialog()) return PlayDialogStep(*dialog, step);
     MainWindow* window = session.Services().Window();
@@ -172,6 +209,13 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         case DriverStep::Kind::SelectAll:
             window->SelectAllAt(QPoint(step.x, step.y));
             return true;
+        case DriverStep::Kind::Wheel: {
+            const QPointF at(step.x, step.y);
+            QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, step.x1),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(window, &wheel);
+            return true;
+        }
         default:
             // OK, Cancel and a dialog's own steps need an open dialog.
             return false;
@@ -183,6 +227,7 @@ struct Playback {
     DriverMessageBox& boxes;
     std::vector<DriverStep> steps;
     std::function<void(const std::string&)> done;
+    std::function<void(const DriverStep&)> afterStep;
     std::size_t next = 0;
     bool finished = false;
 
@@ -199,21 +244,31 @@ void PlayNext(const std::shared_ptr<Playback>& playback) {
     const DriverStep& step = playback->steps[playback->next++];
     // The next step is asked for first: when this one opens a modal dialog, it plays inside the
     // dialog's loop, as a user's next input would reach the dialog.
-    QTimer::singleShot(0, [playback] { PlayNext(playback); });
+    QTimer::singleShot(0, [playback, &step] {
+        WhenSecondCopiesEnded([playback, &step] {
+            if (playback->afterStep && !playback->finished) playback->afterStep(step);
+            PlayNext(playback);
+        });
+    });
     if (!PlayStep(playback->session, playback->boxes, step))
         playback->Finish("cannot play \"" + step.text + "\"");
 }
 
 }  // namespace
 
+void SetSecondCopyProgram(std::string path) {
+    secondCopyProgram = std::move(path);
+}
+
 bool PlayDriverStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
     return PlayStep(session, boxes, step);
 }
 
 void PlayDriverSteps(ReaderSession& session, DriverMessageBox& boxes, std::vector<DriverStep> steps,
-                     std::function<void(const std::string& error)> done) {
-    auto playback =
-        std::make_shared<Playback>(Playback{session, boxes, std::move(steps), std::move(done)});
+                     std::function<void(const std::string& error)> done,
+                     std::function<void(const DriverStep&)> afterStep) {
+    auto playback = std::make_shared<Playback>(
+        Playback{session, boxes, std::move(steps), std::move(done), std::move(afterStep)});
     QTimer::singleShot(0, [playback] { PlayNext(playback); });
 }
 

@@ -19,8 +19,15 @@ class QImage;
 // dialog are played inside the dialog's own loop. Calls done once: after the last step with an
 // empty error, or at the first step that cannot be played with what is wrong. done may be called
 // while a dialog is still open.
+// afterStep, when given, runs after each step has played (and any dialog it opened is running),
+// before the next one.
 void PlayDriverSteps(ReaderSession& session, DriverMessageBox& boxes, std::vector<DriverStep> steps,
-                     std::function<void(const std::string& error)> done);
+                     std::function<void(const std::string& error)> done,
+                     std::function<void(const DriverStep&)> afterStep = {});
+
+// The program a "secondstart" step runs as a later copy of the reader (none: the step cannot be
+// played).
+void SetSecondCopyProgram(std::string path);
 
 // Plays one step at once; false when it cannot be played.
 bool PlayDriverStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step);

@@ -189,6 +189,16 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (kind == "shifttap" || kind == "selectall") {
         step.kind = kind == "shifttap" ? DriverStep::Kind::ShiftTap : DriverStep::Kind::SelectAll;
         ok = ParseTap(value, &step);
+    } else if (kind == "wheel") {
+        step.kind = DriverStep::Kind::Wheel;
+        const std::size_t second = value.find(',', value.find(',') + 1);
+        std::int64_t delta = 0;
+        ok = second != std::string::npos && ParseTap(value.substr(0, second), &step) &&
+             ParseNumber(value.substr(second + 1), &delta) && delta >= -0x7FFF && delta <= 0x7FFF;
+        step.x1 = static_cast<std::int32_t>(delta);
+    } else if (text == "secondstart") {
+        step.kind = DriverStep::Kind::SecondStart;
+        ok = true;
     } else if (text == "copy" || text == "copyplain") {
         step.kind = text == "copy" ? DriverStep::Kind::Copy : DriverStep::Kind::CopyWithoutPoints;
         ok = true;

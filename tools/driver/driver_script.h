@@ -18,6 +18,10 @@
 //   copy             Ctrl+C: the selection to the clipboard
 //   copyplain        the context menu's "Copy without points"
 //   selectall:X,Y    the context menu's "Select All" for the pane at X,Y
+//   wheel:X,Y,DELTA  the mouse wheel turned over X,Y by DELTA eighths of a degree (120 a notch,
+//                    positive away from the user)
+//   secondstart      a later copy of the reader is started (the driver's --reader) and hands over
+//                    to this one; the next step waits until it has ended
 //
 // While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
 //
@@ -49,7 +53,9 @@ struct DriverStep {
         ShiftTap,
         Copy,
         CopyWithoutPoints,
-        SelectAll
+        SelectAll,
+        Wheel,
+        SecondStart
     };
     Kind kind = Kind::Command;
     std::uint32_t code = 0;       // command, virtual key, scroll request, or answer (MessageAnswer)
@@ -58,7 +64,7 @@ struct DriverStep {
     bool dialogBar = false;       // scroll: the open dialog's bar
     std::int32_t x = 0;           // tap x, thumb position, or width
     std::int32_t y = 0;           // tap y, or height
-    std::int32_t x1 = 0;          // drag: where the pointer is let go
+    std::int32_t x1 = 0;          // drag: where the pointer is let go; wheel: the delta
     std::int32_t y1 = 0;
     std::string text;        // the step as written
     std::string dialogStep;  // dialog: what follows "dialog:"
