@@ -1,5 +1,6 @@
 #include "platform/reader_dialogs.h"
 
+#include <QWindow>
 #include <memory>
 
 #include "platform/about_box.h"
@@ -13,11 +14,21 @@ void PlaceOverOwner(QWidget& dialog, const QWidget* owner, const AppState& app) 
     // DialogWidth x DialogHeight but never larger than that area (the handheld's window stood at
     // the screen's corner, where its right edge was its width). The geometry is the client
     // area's.
-    const int width =
-        app.DialogWidth > 0 ? std::min(app.DialogWidth, owner->width()) : owner->width();
-    const int height =
-        app.DialogHeight > 0 ? std::min(app.DialogHeight, owner->height()) : owner->height();
-    dialog.setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), QSize(width, height)));
+    const auto place = [&dialog, owner, &app] {
+        const int width =
+            app.DialogWidth > 0 ? std::min(app.DialogWidth, owner->width()) : owner->width();
+        const int height =
+            app.DialogHeight > 0 ? std::min(app.DialogHeight, owner->height()) : owner->height();
+        dialog.setGeometry(QRect(owner->mapToGlobal(QPoint(0, 0)), QSize(width, height)));
+    };
+    place();
+    // A window just shown gets its place from the window manager only later (the first run's
+    // chooser opens right after the main window shows): until then its position is the one asked
+    // for, often the screen's corner. The dialog follows the window to where it is put.
+    QWindow* window = owner->windowHandle();
+    if (!window || window->isExposed()) return;
+    QObject::connect(window, &QWindow::xChanged, &dialog, place);
+    QObject::connect(window, &QWindow::yChanged, &dialog, place);
 }
 
 void RegisterFontAndAboutDialogs(QtWindowServices& services, AppState& app) {
