@@ -2,18 +2,27 @@
 # Runs the reader on its own X server (Xvfb, on a free display) and has the driver compare, after
 # every step of each script, the screen grabbed from the server with the windows' own image.
 #
-#   screen_test.sh DRIVER READER RATIO SCRIPT...
+#   screen_test.sh [--wm] DRIVER READER RATIO SCRIPT...
 #
-# RATIO is the scale factor the reader runs at (QT_SCALE_FACTOR). Exit 0 when every step of every
-# script showed on screen exactly what the windows drew.
+# RATIO is the scale factor the reader runs at (QT_SCALE_FACTOR). --wm runs a window manager
+# (openbox) on the server, which places the windows and frames them. A script's lines
+# "# expect: LINE" name lines that the driver's state at its end must hold. Exit 0 when every step
+# of every script showed on screen exactly what the windows drew, and every state held its lines.
 set -euo pipefail
+wm=""
+if [ "${1:-}" = "--wm" ]; then
+    wm=openbox
+    shift
+fi
 driver=$1 reader=$2 ratio=$3
 shift 3
 
 work=$(mktemp -d)
-xvfb_pid=""
+xvfb_pid="" wm_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,6 +40,15 @@ if [ ! -s "$work/display" ]; then
     exit 1
 fi
 export DISPLAY=":$(head -n1 "$work/display")"
+if [ -n "$wm" ]; then
+    "$wm" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    # Once it manages the screen, the window manager names itself on the root window.
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        sleep 0.05
+    done
+fi
 export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio"
 # The reader's settings and its single-instance socket stay in the test's own folders.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
@@ -45,6 +63,12 @@ for script in "$@"; do
         status=1
     fi
     grep -E '^(screen|second start|pelmora-driver):' "$work/$name.out" || true
+    while IFS= read -r expect; do
+        if ! grep -qxF "$expect" "$work/$name.out"; then
+            echo "screen_test: the state after $name does not hold \"$expect\"" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^# expect: //p' "$script")
 done
 [ "$status" -eq 0 ] && echo "every step showed on screen what the windows drew"
 exit "$status"
