@@ -1,63 +1,88 @@
 #!/usr/bin/env bash
-# Runs the reader on its own X server (Xvfb, on a free display) and has the driver compare, after
-# every step of each script, the screen grabbed from the server with the windows' own image.
+# Runs the reader on a display server of its own (Xvfb on a free display, or a headless weston)
+# and has the driver compare, after every step of each script, the screen grabbed from the server
+# with the windows' own image.
 #
-#   screen_test.sh [--wm] DRIVER READER RATIO SCRIPT...
+#   screen_test.sh [--wm | --wayland] DRIVER READER RATIO SCRIPT...
 #
 # RATIO is the scale factor the reader runs at (QT_SCALE_FACTOR). --wm runs a window manager
-# (openbox) on the server, which places the windows and frames them. A script's lines
+# (openbox) on the server, which places the windows and frames them. --wayland runs a headless
+# weston instead of Xvfb, and the reader on Qt's Wayland platform. A script's lines
 # "# expect: LINE" name lines that the driver's state at its end must hold. Exit 0 when every step
 # of every script showed on screen exactly what the windows drew, and every state held its lines.
 set -euo pipefail
-wm=""
-if [ "${1:-}" = "--wm" ]; then
-    wm=openbox
-    shift
-fi
+wm="" wayland=""
+case ${1:-} in
+    --wm) wm=openbox; shift ;;
+    --wayland) wayland=1; shift ;;
+esac
 driver=$1 reader=$2 ratio=$3
 shift 3
 
 work=$(mktemp -d)
-xvfb_pid="" wm_pid=""
+server_pid="" wm_pid=""
 cleanup() {
-    for pid in $wm_pid $xvfb_pid; do
+    for pid in $wm_pid $server_pid; do
         kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
     done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to the descriptor it is given.
-Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-if [ ! -s "$work/display" ]; then
-    echo "screen_test: Xvfb did not start" >&2
-    cat "$work/xvfb.log" >&2
-    exit 1
-fi
-export DISPLAY=":$(head -n1 "$work/display")"
-if [ -n "$wm" ]; then
-    "$wm" >"$work/wm.log" 2>&1 &
-    wm_pid=$!
-    # Once it manages the screen, the window manager names itself on the root window.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.05
-    done
-fi
-export QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$ratio"
 # The reader's settings and its single-instance socket stay in the test's own folders.
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
+if [ -n "$wayland" ]; then
+    # --debug lets a client take screenshots, which is how the driver sees the screen.
+    weston --backend=headless-backend.so --use-pixman --width=1600 --height=1400 --idle-time=0 \
+        --debug --socket=wayland-screen-test >"$work/server.log" 2>&1 &
+    server_pid=$!
+    for _ in $(seq 100); do
+        [ -S "$XDG_RUNTIME_DIR/wayland-screen-test" ] && break
+        sleep 0.05
+    done
+    if [ ! -S "$XDG_RUNTIME_DIR/wayland-screen-test" ]; then
+        echo "screen_test: weston did not start" >&2
+        cat "$work/server.log" >&2
+        exit 1
+    fi
+    export WAYLAND_DISPLAY=wayland-screen-test QT_QPA_PLATFORM=wayland
+    unset DISPLAY
+    where=$WAYLAND_DISPLAY
+else
+    # Xvfb picks a free display and writes its number to the descriptor it is given.
+    Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$work/display" \
+        2>"$work/server.log" &
+    server_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        sleep 0.05
+    done
+    if [ ! -s "$work/display" ]; then
+        echo "screen_test: Xvfb did not start" >&2
+        cat "$work/server.log" >&2
+        exit 1
+    fi
+    export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+    where=$DISPLAY
+    if [ -n "$wm" ]; then
+        "$wm" >"$work/wm.log" 2>&1 &
+        wm_pid=$!
+        # Once it manages the screen, the window manager names itself on the root window.
+        for _ in $(seq 100); do
+            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+            sleep 0.05
+        done
+    fi
+fi
+export QT_SCALE_FACTOR="$ratio"
+
 status=0
 for script in "$@"; do
     name=$(basename "$script" .steps)
-    echo "== $name at ratio $ratio on $DISPLAY"
+    echo "== $name at ratio $ratio on $where"
     if ! "$driver" --store "$work/$name.sqlite" --check-screen --reader "$reader" \
         --script "$script" >"$work/$name.out" 2>&1; then
         status=1

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 
 #include "driver_player.h"
 #include "platform/main_window.h"
@@ -47,7 +51,53 @@ std::optional<ScreenDifference> Compare(QImage screen, QImage own) {
 
 }  // namespace
 
+namespace {
+
+// Where the picture's top rows stand in the screenshot, if they do anywhere.
+std::optional<QPoint> Find(const QImage& screenshot, const QImage& picture, int rows) {
+    rows = std::min(rows, picture.height());
+    for (int y = 0; y + picture.height() <= screenshot.height(); ++y) {
+        for (int x = 0; x + picture.width() <= screenshot.width(); ++x) {
+            bool same = true;
+            for (int row = 0; same && row < rows; ++row) {
+                const auto* a =
+                    reinterpret_cast<const QRgb*>(screenshot.constScanLine(y + row)) + x;
+                const auto* b = reinterpret_cast<const QRgb*>(picture.constScanLine(row));
+                same = std::equal(b, b + picture.width(), a, [](QRgb p, QRgb q) {
+                    return (p & 0xFFFFFFu) == (q & 0xFFFFFFu);
+                });
+            }
+            if (same) return QPoint(x, y);
+        }
+    }
+    return std::nullopt;
+}
+
+// Wayland lets no client read the screen: the compositor's screenshooter (weston's, which it
+// serves when started with --debug) writes the whole output to a PNG in the folder it runs in.
+// The client area is found there by the window's top rows, its command strip.
+QImage GrabWaylandScreen(ReaderSession& session) {
+    QTemporaryDir folder;
+    QProcess shooter;
+    shooter.setWorkingDirectory(folder.path());
+    shooter.start(QStringLiteral("weston-screenshooter"), QStringList());
+    // The compositor answers only while this client goes on handling its own events.
+    for (QDeadlineTimer deadline(5000); !shooter.waitForFinished(10) && !deadline.hasExpired();)
+        QCoreApplication::processEvents();
+    const QStringList shots = QDir(folder.path()).entryList({QStringLiteral("*.png")});
+    if (shots.isEmpty()) return {};
+    const QImage screenshot =
+        QImage(folder.filePath(shots.front())).convertToFormat(QImage::Format_RGB32);
+    const QImage own = GrabReaderWindows(session).convertToFormat(QImage::Format_RGB32);
+    const std::optional<QPoint> at = Find(screenshot, own, 4);
+    return at ? screenshot.copy(QRect(*at, own.size())) : QImage();
+}
+
+}  // namespace
+
 QImage GrabReaderScreen(ReaderSession& session) {
+    if (QGuiApplication::platformName() == QStringLiteral("wayland"))
+        return GrabWaylandScreen(session);
     MainWindow* window = session.Services().Window();
     if (!window || !window->screen()) return {};
     const QPoint at = window->mapToGlobal(QPoint(0, 0));
@@ -69,6 +119,7 @@ std::optional<ScreenDifference> CompareScreenWithWindows(ReaderSession& session,
 }
 
 std::string DescribeDifference(const ScreenDifference& difference) {
+    if (difference.screen.isNull()) return "the window is not to be found on the screen";
     if (difference.screen.size() != difference.own.size()) {
         return "the screen shows " + std::to_string(difference.screen.width()) + "x" +
                std::to_string(difference.screen.height()) + " device pixels, the window's image " +
