@@ -1,18 +1,19 @@
 #include "platform/about_box.h"
 
-#include <QBitmap>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QtMath>
 #include <optional>
 
 #include "about/about_box.h"
 #include "about/addresses.h"
 #include "about/logo.h"
 #include "app/dialog_steps.h"
+#include "platform/device_pictures.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/reader_colours.h"
 
@@ -53,8 +54,31 @@ QImage LogoImage(const Palette& colours) {
     return image;
 }
 
-QPixmap LogoPixmap(const Palette& colours) {
-    return QPixmap::fromImage(LogoImage(colours));
+namespace {
+
+// The logo in device pixels at a ratio.
+QImage LogoAt(const Palette& colours, qreal ratio) {
+    QImage image(qCeil(kLogoWidth * ratio), qCeil(kLogoHeight * ratio), QImage::Format_RGB32);
+    const QRgb paper = ToQColor(colours.paper).rgb();
+    image.fill(paper);
+    PaintPixelPicture(image, QPoint(0, 0), ratio, LogoImage(colours), paper);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+}  // namespace
+
+LogoPicture::LogoPicture(QWidget* parent, const Palette& colours)
+    : QWidget(parent), colours_(colours) {
+    setFixedSize(kLogoWidth, kLogoHeight);
+}
+
+void LogoPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const qreal ratio = DeviceScale(painter);
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio)
+        picture_ = LogoAt(colours_, ratio);
+    DrawDeviceImage(painter, picture_);
 }
 
 LinkButton::LinkButton(const QString& text, QWidget* parent, const Palette& colours)
@@ -88,14 +112,13 @@ void LinkButton::paintEvent(QPaintEvent*) {
 AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palette& colours)
     : QDialog(owner),
       link_(new LinkButton(ToQString(kMakerLinkText), this, colours)),
-      logo_(new QLabel(this)),
+      logo_(new LogoPicture(this, colours)),
       version_(new QLabel(ToQString(kVersionLine), this)),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       scope_(*this) {
     setWindowTitle(ToQString(kAboutCaption));
     UseReaderColours(*this, colours);
     link_->setObjectName(QStringLiteral("link"));
-    logo_->setPixmap(LogoPixmap(colours));
 
     // Dialog units: quarters of the font's average character width, eighths of its height.
     const QFontMetrics metrics(font());
@@ -105,7 +128,7 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palett
         return DialogBoxToPixels(box, baseWidth, baseHeight);
     };
     const DialogBox logo = pixels(kLogoBox);
-    logo_->setGeometry(logo.x, logo.y, kLogoWidth, kLogoHeight);
+    logo_->move(logo.x, logo.y);
     // The template's box fits the handheld's font; a desktop font may need more room.
     const QRect version = ToQRect(pixels(kVersionBox));
     version_->setGeometry(

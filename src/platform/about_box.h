@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QImage>
-#include <QPixmap>
 
 #include "about/update_check.h"
 #include "platform/modal_dialogs.h"
@@ -34,6 +33,21 @@ class LinkButton : public QAbstractButton {
     Colour back_;
 };
 
+// The logo (LogoImage), 29 x 33 logical pixels, drawn anew for the scale it is painted at: each
+// of its pixels on whole device pixels, its one-pixel lines all of one width, nothing blended
+// (platform/device_pictures.h).
+class LogoPicture : public QWidget {
+  public:
+    LogoPicture(QWidget* parent, const Palette& colours);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Palette colours_;
+    QImage picture_;  // at the scale last painted
+};
+
 class AboutBox : public QDialog, public ModalDialog {
   public:
     AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palette& colours = kDayPalette);
@@ -43,18 +57,16 @@ class AboutBox : public QDialog, public ModalDialog {
     void PrintState(std::ostream& out) override;
 
     LinkButton* Link() const { return link_; }
-    QLabel* Logo() const { return logo_; }
+    LogoPicture* Logo() const { return logo_; }
     QLabel* Version() const { return version_; }
 
   private:
     LinkButton* link_;
-    QLabel* logo_;
+    LogoPicture* logo_;
     QLabel* version_;
     QPushButton* ok_;
     ModalDialogScope scope_;
 };
 
-// The logo as a one-bit picture (black on white by day, else in the text colour on the paper),
-// and as the screen shows it.
+// The logo as a one-bit picture: black on white by day, else in the text colour on the paper.
 QImage LogoImage(const Palette& colours = kDayPalette);
-QPixmap LogoPixmap(const Palette& colours = kDayPalette);

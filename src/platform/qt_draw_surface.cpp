@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device_pictures.h"
 #include "platform/hebrew_fallback.h"
 
 namespace {
@@ -853,8 +854,17 @@ void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
             picture.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }
+    // In whole device pixels, so that no edge is blended at any ratio. The picture's paper is the
+    // surface's background colour (the index list sets its paper there) when the picture has
+    // it; its other colours are ink, whose one-pixel lines keep one width at every ratio.
+    const QRgb background = ToQColor(objects_.bkColour).rgb();
+    const bool hasPaper = std::any_of(bitmap.pixels.begin(), bitmap.pixels.end(), [&](Colour c) {
+        return (c & 0xFFFFFF) == objects_.bkColour;
+    });
     FlushGlyphs();
-    Painter().drawImage(x, y, picture);
+    Painter();  // the painter holds the image, so it is not shared: its pixels are written here
+    PaintPixelPicture(image_, QPoint(x, y), ratio_, picture,
+                      hasPaper ? std::optional<QRgb>(background) : std::nullopt);
     Touched(QRect(x, y, bitmap.width, bitmap.height));
 }
 

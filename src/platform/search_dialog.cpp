@@ -9,12 +9,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
+#include <QtMath>
 #include <cstring>
 #include <optional>
 
 #include "app/dialog_steps.h"
 #include "core/hebrew_letters.h"
 #include "core/message_box.h"
+#include "platform/device_pictures.h"
 #include "platform/hebrew_fallback.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/reader_colours.h"
@@ -132,27 +134,40 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 }
 
 KeyboardPicture::KeyboardPicture(QWidget* parent, const Palette& colours)
-    : QWidget(parent), picture_(Draw(colours)) {
+    : QWidget(parent), colours_(colours) {
     setFixedSize(kKeyboardWidth, kKeyboardHeight);
 }
 
-QImage KeyboardPicture::Draw(const Palette& colours) {
-    QImage image(kKeyboardWidth, kKeyboardHeight, QImage::Format_RGB32);
+QImage KeyboardPicture::Draw(const Palette& colours, qreal ratio) {
+    QImage image(qCeil(kKeyboardWidth * ratio), qCeil(kKeyboardHeight * ratio),
+                 QImage::Format_RGB32);
     image.fill(QColorOf(colours.paper));
+    const QColor ink = QColorOf(colours.text);
+    const auto edge = [ratio](int logical) { return DeviceEdge(logical, ratio); };
+    const int line = LineWidthAt(ratio);
+    {
+        // The lines in device pixels: each logical line on the device pixels it begins on.
+        QPainter painter(&image);
+        const int gridRight = edge(kKeyColumns * kKeyWidth) + line;
+        const int gridBottom = edge(kKeyRows * kKeyHeight) + line;
+        for (int c = 0; c <= kKeyColumns; ++c)
+            painter.fillRect(QRect(edge(c * kKeyWidth), 0, line, gridBottom), ink);
+        for (int r = 0; r <= kKeyRows; ++r)
+            painter.fillRect(QRect(0, edge(r * kKeyHeight), gridRight, line), ink);
+        // The space bar's outline: a pen of the line's width centred on the line's device pixels,
+        // so that its straight sides are whole pixels and only the round corners are blended.
+        const qreal half = line / 2.0;
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(ink, line));
+        painter.drawRoundedRect(QRectF(edge(kSpaceBarLeft) + half, edge(kSpaceBarTop) + half,
+                                       edge(kSpaceBarRight) - edge(kSpaceBarLeft),
+                                       edge(kSpaceBarBottom) - edge(kSpaceBarTop)),
+                                5 * ratio, 5 * ratio);
+    }
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    painter.setPen(QPen(QColorOf(colours.text), 1));
-    for (int c = 0; c <= kKeyColumns; ++c) {
-        const int x = c * kKeyWidth;
-        painter.drawLine(x, 0, x, kKeyRows * kKeyHeight);
-    }
-    for (int r = 0; r <= kKeyRows; ++r) {
-        const int y = r * kKeyHeight;
-        painter.drawLine(0, y, kKeyColumns * kKeyWidth, y);
-    }
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.drawRoundedRect(QRectF(kSpaceBarLeft + 0.5, kSpaceBarTop + 0.5,
-                                   kSpaceBarRight - kSpaceBarLeft, kSpaceBarBottom - kSpaceBarTop),
-                            5, 5);
+    painter.setPen(ink);
     QFont font = QApplication::font();
     font.setPixelSize(15);
     painter.setFont(font);
@@ -170,7 +185,9 @@ QImage KeyboardPicture::Draw(const Palette& colours) {
 
 void KeyboardPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, picture_);
+    const qreal ratio = DeviceScale(painter);
+    if (picture_.isNull() || picture_.devicePixelRatio() != ratio) picture_ = Draw(colours_, ratio);
+    DrawDeviceImage(painter, picture_);
 }
 
 void KeyboardPicture::mousePressEvent(QMouseEvent* event) {

@@ -24,20 +24,23 @@ class QLineEdit;
 class QLabel;
 class QDialogButtonBox;
 
-// The keyboard picture: a 154 x 95 grid of letter keys and a space bar, drawn black on white.
+// The keyboard picture: a 154 x 95 grid of letter keys and a space bar, drawn black on white,
+// anew for the scale it is painted at.
 class KeyboardPicture : public QWidget {
   public:
     explicit KeyboardPicture(QWidget* parent, const Palette& colours = kDayPalette);
-    // The picture itself, for tests and the dialog's paint: lines and letters in the text
-    // colour on the paper (black on white by day).
-    static QImage Draw(const Palette& colours = kDayPalette);
+    // The picture itself in device pixels at a device pixel ratio: lines and letters in the text
+    // colour on the paper (black on white by day). The lines stand on whole device pixels, every
+    // one of the same width (platform/device_pictures.h); the letters are drawn at the ratio.
+    static QImage Draw(const Palette& colours = kDayPalette, qreal ratio = 1.0);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    QImage picture_;
+    Palette colours_;
+    QImage picture_;  // at the scale last painted
 };
 
 // While it exists the dialog is one of the program's running dialogs: its handle owns the

@@ -218,7 +218,7 @@ TEST_F(ReaderDialogsTest, TheAboutBoxLinkOpensTheMakersSiteAndStaysOpen) {
             EXPECT_GE(box->Version()->width(), box->Version()->sizeHint().width());
             EXPECT_TRUE(box->rect().contains(box->Version()->geometry()));
             EXPECT_TRUE(box->rect().contains(box->Link()->geometry()));
-            EXPECT_EQ(box->Logo()->pixmap().size(), QSize(29, 33));
+            EXPECT_EQ(box->Logo()->size(), QSize(29, 33));
             EXPECT_EQ(LogoImage().format(), QImage::Format_Mono);
             const QFont link = box->Link()->font();
             EXPECT_TRUE(link.underline());
