@@ -6,7 +6,6 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 
@@ -14,12 +13,9 @@
 #include "app/event_codes.h"
 #include "platform/command_strip_items.h"
 #include "platform/qt_event_codes.h"
+#include "platform/tool_pictures.h"
 
 namespace {
-
-QIcon ToolImage(const QPixmap& strip, int index) {
-    return QIcon(strip.copy(index * kToolImageSize, 0, kToolImageSize, kToolImageSize));
-}
 
 QToolButton* MakeButton(QWidget* parent, const QIcon& icon) {
     auto* button = new QToolButton(parent);  // owned by the strip
@@ -89,9 +85,8 @@ void CommandStrip::BuildMenus() {
 }
 
 void CommandStrip::BuildButtons(QHBoxLayout* layout) {
-    const QPixmap images(QStringLiteral(":/pelmora/tool_buttons.png"));
     for (const ToolButtonEntry& entry : CommandStripButtons()) {
-        QToolButton* button = MakeButton(this, ToolImage(images, entry.image));
+        QToolButton* button = MakeButton(this, ToolIcon(entry.image));
         button->setToolTip(QString::fromUtf8(entry.toolTip));
         const std::uint32_t command = entry.command;
         connect(button, &QToolButton::clicked, this, [this, command] { onCommand_(command); });

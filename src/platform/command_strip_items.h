@@ -1,6 +1,6 @@
 #pragma once
 // What the command strip carries: the three menus with their items and commands, and the six tool
-// buttons in order with the image each takes from the button strip and its tooltip.
+// buttons in order with the picture each shows and its tooltip.
 
 #include <cstdint>
 #include <span>
@@ -16,7 +16,7 @@ struct MenuEntry {
 };
 
 struct ToolButtonEntry {
-    int image;  // index into the strip of 16 x 16 images
+    int image;  // which tool picture (platform/tool_pictures.h), shown 16 x 16
     std::uint32_t command;
     const char* toolTip;
 };

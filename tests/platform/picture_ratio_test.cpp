@@ -1,13 +1,16 @@
-// The program's own pictures at device pixel ratios 1, 1.5 and 2: the search dialog's keyboard,
-// the index boxes drawn through the Qt surface and the About box's logo, by day and by night.
-// Each must come out in pixels made for the ratio: a one-colour picture holds its ink and its
-// paper and nothing between, every one-pixel line of a picture is the same number of device
-// pixels wide with paper right beside it, ink that touches stays joined and paper between two
-// lines stays open.
+// The program's own pictures at device pixel ratios 1, 1.5 and 2: the tool buttons' icons, the
+// search dialog's keyboard, the index boxes drawn through the Qt surface and the About box's logo,
+// by day and by night. Each must come out in pixels made for the ratio: a one-colour picture holds
+// its ink and its paper and nothing between, every one-pixel line of a picture is the same number
+// of device pixels wide with paper right beside it, and an icon's edges stay as narrow as at
+// ratio 1 rather than spreading as an enlarged picture's do. Ink that touches stays joined and
+// paper between two lines stays open.
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -22,6 +25,7 @@
 #include "index/index_boxes.h"
 #include "index/index_list.h"
 #include "platform/about_box.h"
+#include "platform/command_strip.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/reader_colours.h"
 #include "platform/search_dialog.h"
@@ -361,6 +365,58 @@ TEST(PictureRatio, TheSearchKeyboardIsCrispAtEveryRatio) {
                     single.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
                 EXPECT_NE(enlarged, image) << "the ratio-1 picture enlarged";
             }
+        }
+    }
+}
+
+// Pixels partly covered by a picture: where its edges fall.
+int EdgePixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (alpha != 0 && alpha != 255) ++count;
+        }
+    return count;
+}
+
+// The six icons at a ratio: a pixmap of 16 logical pixels made of 16 x ratio device pixels, at
+// ratio 1 the pictures the strip has always shown. An edge drawn at the ratio is as narrow in
+// device pixels as at ratio 1, so its partly covered pixels grow with its length, the ratio; an
+// enlarged picture's edges widen too, and theirs grow with the area, the ratio squared.
+TEST(PictureRatio, ToolIconsArePaintedForEachRatio) {
+    QWidget parent;
+    CommandStrip strip(
+        &parent, [](std::uint32_t) {}, [] {});
+    const QImage former =
+        QImage(QStringLiteral(TOOL_PICTURES_PNG)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(former.isNull());
+    const std::vector<QToolButton*>& buttons = strip.ToolButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const QIcon icon = buttons[i]->icon();
+        const QImage single =
+            icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(single, former.copy(16 * int(i), 0, 16, 16)) << "icon " << i;
+        const int singleEdges = EdgePixels(single);
+        for (qreal ratio : kRatios) {
+            SCOPED_TRACE("icon " + std::to_string(i) + " at ratio " + std::to_string(ratio));
+            const QPixmap pixmap = icon.pixmap(QSize(16, 16), ratio);
+            const int side = qRound(16 * ratio);
+            ASSERT_EQ(pixmap.size(), QSize(side, side));
+            EXPECT_EQ(pixmap.devicePixelRatio(), ratio);
+            const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            const int edges = EdgePixels(image);
+            EXPECT_LE(edges, 1.25 * ratio * singleEdges)
+                << "edge pixels " << edges << ", at ratio 1 " << singleEdges;
+            // The same picture: brought down to 16 pixels it covers what the ratio-1 one does.
+            const QImage reduced =
+                image.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            int differ = 0;
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                    if (std::abs(qAlpha(reduced.pixel(x, y)) - qAlpha(single.pixel(x, y))) > 128)
+                        ++differ;
+            EXPECT_LE(differ, 8) << "pixels whose cover differs from the ratio-1 picture's";
         }
     }
 }
