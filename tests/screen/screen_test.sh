@@ -33,20 +33,26 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_CONFIG_HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
 
+# Waits five seconds at most for the command to succeed, which tells that the server named has
+# started; ends the test when it has not.
+started() {
+    local what=$1
+    shift
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    echo "screen_test: $what did not start" >&2
+    cat "$work/server.log" >&2
+    exit 1
+}
+
 if [ -n "$wayland" ]; then
     # --debug lets a client take screenshots, which is how the driver sees the screen.
     weston --backend=headless-backend.so --use-pixman --width=1600 --height=1400 --idle-time=0 \
         --debug --socket=wayland-screen-test >"$work/server.log" 2>&1 &
     server_pid=$!
-    for _ in $(seq 100); do
-        [ -S "$XDG_RUNTIME_DIR/wayland-screen-test" ] && break
-        sleep 0.05
-    done
-    if [ ! -S "$XDG_RUNTIME_DIR/wayland-screen-test" ]; then
-        echo "screen_test: weston did not start" >&2
-        cat "$work/server.log" >&2
-        exit 1
-    fi
+    started weston test -S "$XDG_RUNTIME_DIR/wayland-screen-test"
     export WAYLAND_DISPLAY=wayland-screen-test QT_QPA_PLATFORM=wayland
     unset DISPLAY
     where=$WAYLAND_DISPLAY
@@ -55,15 +61,7 @@ else
     Xvfb -displayfd 3 -screen 0 2400x1800x24 -nolisten tcp 3>"$work/display" \
         2>"$work/server.log" &
     server_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    if [ ! -s "$work/display" ]; then
-        echo "screen_test: Xvfb did not start" >&2
-        cat "$work/server.log" >&2
-        exit 1
-    fi
+    started Xvfb test -s "$work/display"
     export DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
     where=$DISPLAY
@@ -71,10 +69,7 @@ else
         "$wm" >"$work/wm.log" 2>&1 &
         wm_pid=$!
         # Once it manages the screen, the window manager names itself on the root window.
-        for _ in $(seq 100); do
-            xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-            sleep 0.05
-        done
+        started "$wm" eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
     fi
 fi
 export QT_SCALE_FACTOR="$ratio"
