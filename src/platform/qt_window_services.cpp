@@ -57,12 +57,7 @@ bool QtWindowServices::HandOverToRunningCopy() {
 }
 
 void QtWindowServices::AnswerSecondStart() {
-    // The index opens once the second copy has had its answer: it must not wait on a person.
-    ::AnswerSecondStart(window_.get(), [this] {
-        QTimer::singleShot(0, window_.get(), [this] {
-            if (window_) events_.OnCommand(kCmdChooseArticle);
-        });
-    });
+    ::AnswerSecondStart(window_.get(), [this] { events_.OnCommand(kCmdChooseArticle); });
 }
 
 bool QtWindowServices::CreateMainWindow() {

@@ -375,10 +375,28 @@ class SecondStartTest : public ::testing::Test {
     int indexOpened = 0;
 };
 
-TEST_F(SecondStartTest, MainWindowInFrontOpensTheIndex) {
+TEST_F(SecondStartTest, MainWindowInFrontOpensTheIndexOnceTheStartHasItsAnswer) {
     Activate(main);
     EXPECT_EQ(Answer(), SecondStartAnswer::OpenedIndex);
+    EXPECT_EQ(indexOpened, 0) << "opened before the later copy had its answer";
+    QApplication::processEvents();
     EXPECT_EQ(indexOpened, 1);
+}
+
+TEST_F(SecondStartTest, StartsAnsweredTogetherOpenOneIndex) {
+    Activate(main);
+    // The index is a modal dialog; the window system makes it the active window only later.
+    QDialog index(&main);
+    index.setWindowModality(Qt::ApplicationModal);
+    int opened = 0;
+    const auto openIndex = [&] {
+        ++opened;
+        index.show();
+    };
+    for (int start = 0; start < 3; ++start)
+        EXPECT_EQ(AnswerSecondStart(&main, openIndex), SecondStartAnswer::OpenedIndex);
+    QApplication::processEvents();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(SecondStartTest, OneOfItsDialogsInFrontChangesNothing) {
