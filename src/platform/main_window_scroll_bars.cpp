@@ -177,11 +177,15 @@ void MainWindowScrollBars::Wheel(ScrollBarId id, int angleDelta) {
 
 bool MainWindowScrollBars::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Wheel) return false;
+    auto* wheel = static_cast<QWheelEvent*>(event);
     for (ScrollBarId id : {ScrollBarId::Top, ScrollBarId::Bottom}) {
-        if (watched == Bar(id)) {
-            Wheel(id, static_cast<QWheelEvent*>(event)->angleDelta().y());
-            return true;
-        }
+        if (watched != Bar(id)) continue;
+        // With Ctrl held the wheel zooms wherever it is turned: the window does that.
+        if (wheel->modifiers() & Qt::ControlModifier)
+            QCoreApplication::sendEvent(window_, wheel);
+        else
+            Wheel(id, wheel->angleDelta().y());
+        return true;
     }
     return false;
 }

@@ -426,17 +426,23 @@ TEST_F(ScrollBarTest, ClicksOnTheArrowsAndTheTroughReachTheApplicationInEverySta
 }
 
 TEST_F(ScrollBarTest, TheWheelWithCtrlZoomsAStepANotchAndScrollsNothing) {
+    // Over a pane the window has the wheel; over a scroll bar the bar has it first.
+    QWidget* over = &window;
     const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
-        const QPoint at(100, 50);
-        QWheelEvent wheel(QPointF(at), window.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+        const QPoint at(over == &window ? 100 : 2, 50);
+        QWheelEvent wheel(QPointF(at), over->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&window, &wheel);
+        QApplication::sendEvent(over, &wheel);
     };
     turn(120, Qt::ControlModifier);   // away from the user: larger
     turn(-240, Qt::ControlModifier);  // two notches towards the user
     turn(60, Qt::ControlModifier);    // half a notch: nothing yet
     turn(60, Qt::ControlModifier);
-    const std::vector<std::string> expected{"zoom in", "zoom out", "zoom out", "zoom in"};
+    over = bars.Bar(ScrollBarId::Bottom);
+    turn(-120, Qt::ControlModifier);
+    turn(120, Qt::ControlModifier);
+    const std::vector<std::string> expected{"zoom in", "zoom out", "zoom out",
+                                            "zoom in", "zoom out", "zoom in"};
     EXPECT_EQ(events.log, expected);
     EXPECT_TRUE(events.scrolls.empty());
     turn(-120, Qt::NoModifier);  // without Ctrl the wheel scrolls again
