@@ -1,8 +1,12 @@
 #include "platform/reader_main.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "platform/reader_session.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -18,9 +22,24 @@ bool HasDisplay() {
     return false;
 }
 
+std::vector<std::string> ArgumentsAfterName(int argc, char** argv) {
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
 }  // namespace
 
 int RunReader(int argc, char** argv) {
+    // Answered before anything else: no display, settings or running copy is needed for them.
+    switch (ReadCommandLine(ArgumentsAfterName(argc, argv)).request) {
+        case CommandLineRequest::Help:
+            std::fputs(HelpText().c_str(), stdout);
+            return 0;
+        case CommandLineRequest::Version:
+            std::fputs(VersionText().c_str(), stdout);
+            return 0;
+        default:
+            break;
+    }
     if (!HasDisplay()) {
         std::fputs(
             "pelmora: there is no display to show the reader on (neither DISPLAY nor "
@@ -30,6 +49,13 @@ int RunReader(int argc, char** argv) {
         return 1;
     }
     QApplication application(argc, argv);
+    // Qt has taken its own options (-platform, -style and the like) out of the list: whatever is
+    // left the reader does not know.
+    const CommandLine rest = ReadCommandLine(ArgumentsAfterName(argc, argv));
+    if (rest.request == CommandLineRequest::Unknown) {
+        std::fputs(UnknownArgumentLine(rest.unknown).c_str(), stderr);
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("pelmora"));
     QApplication::setDesktopFileName(QStringLiteral("pelmora"));
     // The application's shutdown ends the event loop, after it has saved the settings.

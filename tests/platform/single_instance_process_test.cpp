@@ -97,6 +97,53 @@ TEST_F(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) 
     EXPECT_FALSE(QFileInfo::exists(socket));
 }
 
+TEST_F(SingleInstanceProcessTest, HelpVersionAndUnknownArgumentsLeaveTheRunningCopyAlone) {
+    QProcess first;
+    first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
+    first.start(QStringLiteral(READER_PATH), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 10000))
+        << "the first copy never listened";
+
+    // --help and --version need no display either.
+    QProcessEnvironment noDisplay =
+        ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime);
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        noDisplay.remove(QString::fromLatin1(name));
+    const struct {
+        QStringList arguments;
+        bool display;
+        int exitCode;
+        const char* out;  // the start of what it prints on stdout
+        const char* err;  // a line it prints on stderr
+    } cases[] = {
+        {{QStringLiteral("--help")}, false, 0, "usage: pelmora [--help | --version]\n", ""},
+        {{QStringLiteral("--version")}, false, 0, "pelmora 1.83f\n", ""},
+        {{QStringLiteral("--bogus")},
+         true,
+         2,
+         "",
+         "pelmora: unknown argument \"--bogus\"; usage: pelmora [--help | --version]\n"},
+    };
+    for (const auto& c : cases) {
+        const Finished run =
+            RunToEnd(QStringLiteral(READER_PATH), c.arguments,
+                     c.display ? ReaderEnvironment(dir.filePath(QStringLiteral("second")), runtime)
+                               : noDisplay);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_FALSE(run.crashed) << shown;
+        EXPECT_EQ(run.exitCode, c.exitCode) << shown;
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << shown << ": " << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << shown << ": " << run.err;
+        EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("second"))).isEmpty()) << shown;
+    }
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    const std::string firstErr = first.readAllStandardError().toStdString();
+    EXPECT_EQ(firstErr.find("another copy was started"), std::string::npos) << firstErr;
+}
+
 TEST_F(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
     QProcess first;
     first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
