@@ -160,6 +160,7 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
     pressed_ = false;
     if (dragging_) {
         dragging_ = false;
+        OfferPrimarySelection();
         return;
     }
     events_.OnTap(static_cast<std::uint16_t>(pressAt_.x()),
@@ -197,6 +198,15 @@ bool MainWindow::CopySelectionWithoutPoints() {
 
 void MainWindow::SelectAllAt(QPoint at) {
     events_.OnSelectAll(at.x(), at.y());
+    OfferPrimarySelection();
+}
+
+void MainWindow::OfferPrimarySelection() {
+    // X11 and Wayland desktops paste the last text selected with the middle button.
+    QClipboard* clipboard = QApplication::clipboard();
+    if (!clipboard->supportsSelection()) return;
+    const std::string text = events_.SelectedText();
+    if (!text.empty()) clipboard->setText(QString::fromStdString(text), QClipboard::Selection);
 }
 
 void MainWindow::wheelEvent(QWheelEvent* event) {

@@ -50,6 +50,9 @@ class MainWindow : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // A selection just made is also the desktop's primary selection, where the window system
+    // has one.
+    void OfferPrimarySelection();
     bool MatchScreenRatio();  // true when the picture had to be made at a new ratio
 
     MainWindowEvents& events_;

@@ -8,8 +8,9 @@
 # RATIO is the scale factor the reader runs at (QT_SCALE_FACTOR). --wm runs a window manager
 # (openbox) on the server, which places the windows and frames them. --wayland runs a headless
 # weston instead of Xvfb, and the reader on Qt's Wayland platform. A script's lines
-# "# expect: LINE" name lines that the driver's state at its end must hold. Exit 0 when every step
-# of every script showed on screen exactly what the windows drew, and every state held its lines.
+# "# expect: LINE" name lines that the driver's state at its end must hold, "# expect-start: TEXT"
+# the start of one. Exit 0 when every step of every script showed on screen exactly what the
+# windows drew, and every state held its lines.
 set -euo pipefail
 wm="" wayland=""
 case ${1:-} in
@@ -89,6 +90,13 @@ for script in "$@"; do
             status=1
         fi
     done < <(sed -n 's/^# expect: //p' "$script")
+    while IFS= read -r start; do
+        if ! awk -v start="$start" 'index($0, start) == 1 { found = 1 } END { exit !found }' \
+            "$work/$name.out"; then
+            echo "screen_test: no line of the state after $name starts \"$start\"" >&2
+            status=1
+        fi
+    done < <(sed -n 's/^# expect-start: //p' "$script")
 done
 [ "$status" -eq 0 ] && echo "every step showed on screen what the windows drew"
 exit "$status"

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QScrollBar>
 #include <cstdio>
+#include <utility>
 
 #include "app/event_codes.h"
 #include "platform/command_strip.h"
@@ -81,13 +82,16 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
         out << " " << app.BookmarkList[i];
     out << "\n";
 
-    // The clipboard's text, when there is any, with its line breaks written as \n.
-    const QString clipboard = QApplication::clipboard()->text();
-    if (!clipboard.isEmpty()) {
+    // The clipboard's text and the primary selection's, when there is any, with their line breaks
+    // written as \n.
+    for (const auto& [mode, name] : {std::pair{QClipboard::Clipboard, "Clipboard"},
+                                     std::pair{QClipboard::Selection, "Primary selection"}}) {
+        const QString clipboard = QApplication::clipboard()->text(mode);
+        if (clipboard.isEmpty()) continue;
         std::string text = clipboard.toStdString();
         for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
             text.replace(at, 1, "\\n");
-        out << "Clipboard: " << text << "\n";
+        out << name << ": " << text << "\n";
     }
 
     // The dialog in front, if one is open, with what it tells of itself.
