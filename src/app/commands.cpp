@@ -4,6 +4,7 @@
 #include "app/event_codes.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
+#include "app/open_address.h"
 #include "app/startup.h"
 #include "settings/flags.h"
 
@@ -36,10 +37,8 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
             services.RunDialog(kDialogAbout, 0, nullptr);
             return true;
         case kCmdCheckForUpdates:
-            CheckForUpdates([&services](const char16_t* address) {
-                // The desktop reports no failure here either: the request is all there is.
-                services.OpenAddress(address);
-            });
+            CheckForUpdates(
+                [&services](const char16_t* address) { OpenAddressOrShowIt(services, address); });
             return true;
         case kCmdChooseArticle:
         case kCmdChooseArticleHidden:

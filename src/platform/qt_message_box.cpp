@@ -51,5 +51,7 @@ MessageAnswer QtMessageBoxService::Show(const std::u16string& text, const std::u
     // box is open, and the box is gone when the user has dismissed it.
     QMessageBox box(ToQtIcon(icon), ToQString(caption), ToQString(text), offered, parent);
     if (buttons == MessageButtons::YesNoCancel) box.setEscapeButton(QMessageBox::Cancel);
+    // What a box says can be selected and copied (an address no browser could open, say).
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     return ToAnswer(box.exec(), buttons);
 }

@@ -3,6 +3,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "app/open_address.h"
 #include "platform/about_box.h"
 #include "platform/font_chooser_dialog.h"
 #include "platform/qt_draw_surface.h"
@@ -45,15 +46,11 @@ void RegisterFontAndAboutDialogs(QtWindowServices& services, AppState& app) {
             PlaceOverOwner(dialog, owner, app);
             return dialog.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
         });
-    services.RegisterDialog(kDialogAbout,
-                            [&services, &app](QWidget* owner, std::int32_t, PaneSettings*) {
-                                AboutBox box(
-                                    owner,
-                                    [&services](const char16_t* address) {
-                                        // Whether the browser came up is not reported.
-                                        services.OpenAddress(address);
-                                    },
-                                    app.Display.colours);
-                                return box.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
-                            });
+    services.RegisterDialog(kDialogAbout, [&services, &app](QWidget* owner, std::int32_t,
+                                                            PaneSettings*) {
+        AboutBox box(
+            owner, [&services](const char16_t* address) { OpenAddressOrShowIt(services, address); },
+            app.Display.colours);
+        return box.exec() == QDialog::Accepted ? kDialogOk : kDialogCancel;
+    });
 }

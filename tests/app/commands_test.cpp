@@ -7,6 +7,7 @@
 #include <set>
 
 #include "app/main_window.h"
+#include "app/open_address.h"
 #include "app_fixture.h"
 #include "settings/flags.h"
 
@@ -196,6 +197,17 @@ TEST_F(CommandsTest, CheckForUpdatesHandsTheUpdatePageToTheBrowserAndNothingElse
               u"https://update.pelmora.example/cgi-bin/upgrade?p=mips/Pelmora/"
               u"Kelvane+%28Orlimet%29&v=1.83f");
     EXPECT_TRUE(window.log.empty());  // no dialog, no repaint
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(CommandsTest, WithoutABrowserTheUserIsToldAndShownTheAddress) {
+    window.browser = false;
+    EXPECT_TRUE(HandleCommand(app, kCmdCheckForUpdates));
+    ASSERT_EQ(window.addresses.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, NoBrowserMessage(window.addresses[0]));
+    EXPECT_NE(messages.shown[0].text.find(window.addresses[0]), std::u16string::npos);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
 }
 
 TEST_F(CommandsTest, CommandsWithoutTheirModulesDoNothingHarmful) {

@@ -48,6 +48,7 @@ class FakeWindowServices : public WindowServices {
     std::vector<DialogRun> dialogs;
     std::vector<std::int32_t> quits;
     std::vector<std::u16string> addresses;
+    bool browser = true;                      // whether a browser takes the addresses
     std::optional<WindowPlacement> placedAt;  // the last PlaceMainWindow
 
     std::size_t Count(const std::string& name) const {
@@ -118,7 +119,7 @@ class FakeWindowServices : public WindowServices {
     }
     bool OpenAddress(const std::u16string& address) override {
         addresses.push_back(address);
-        return true;
+        return browser;
     }
     void PostQuitMessage(std::int32_t exitCode) override {
         log.push_back("PostQuitMessage");
