@@ -535,12 +535,13 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
     const QRect device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
     for (const Shape::Part& part : shape.parts) {
         if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
-        pendingDevice_ |= device;
         if (part.raw != pendingFont_ || colour != pendingColour_) {
             FlushGlyphs();
             pendingFont_ = part.raw;
             pendingColour_ = colour;
         }
+        // After the flush, which forgets the pixels of the glyphs it draws.
+        pendingDevice_ |= device;
         pendingGlyphs_.push_back(part.glyph);
         pendingPositions_.push_back(origin + part.offset);
     }
