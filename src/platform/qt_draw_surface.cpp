@@ -173,6 +173,7 @@ struct QtDrawSurface::Font {
 // pixels all hold that background, copying them gives exactly Qt's result.
 struct QtDrawSurface::Sprite {
     bool usable = false;  // false: the glyph always goes through Qt
+    QPointF phase;        // the fraction of the device position it is made at
     QRect box;            // the touched pixels' bounds, from the whole device position
     QRect scratchBox;     // where the glyph was painted to find them, from the same point
     struct Span {
@@ -211,7 +212,81 @@ qreal MaxCachedGlyphSize() {
     return size;
 }
 
+// Fills a point's outline in the colour with the pen at the (logical) position, antialiased: the
+// one way a fitted point is drawn, on the surface's image and on the images its sprites come from.
+void FillOutline(QPainter& painter, const PointOutline& outline, QPointF position,
+                 const QColor& colour) {
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillPath(outline.path.translated(position), colour);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+}
+
+// How dark a picture of black on white is: the pixels darker than mid grey, and the sum of every
+// pixel's darkness squared, which grows as the same ink gathers in fewer pixels.
+struct Darkness {
+    std::int64_t dark = 0;
+    std::int64_t squares = 0;
+};
+
+Darkness DarknessOf(const QImage& image) {
+    Darkness darkness;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const std::int64_t ink = 255 - qGray(line[x]);
+            darkness.dark += ink > 127;
+            darkness.squares += ink * ink;
+        }
+    }
+    return darkness;
+}
+
 }  // namespace
+
+PointOutline FitPointToPixels(const QRawFont& raw, quint32 glyph, qreal ratio) {
+    PointOutline outline;
+    if (!raw.isValid() || raw.pixelSize() * ratio >= MaxCachedGlyphSize()) return outline;
+    outline.path = raw.pathForGlyph(glyph);
+    if (outline.path.isEmpty()) return outline;
+    const QRectF ink = outline.path.boundingRect();
+    outline.top = ink.top() * ratio;
+    // Both drawn with the pen on a whole device pixel, the ink a few pixels inside the picture
+    // wherever Qt's glyph or the move puts it.
+    const QRect box = DeviceRect(ink, ratio).adjusted(-4, -4, 4, 4);
+    QImage image(box.size(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    const QPointF pen(-box.x() / ratio, -box.y() / ratio);
+    auto darkness = [&](bool fitted) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        if (fitted) {
+            FillOutline(painter, outline, FittedPointPosition(outline, pen, ratio), Qt::black);
+        } else {
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({pen});
+            painter.setPen(Qt::black);
+            painter.drawGlyphRun(QPointF(), run);
+        }
+        painter.end();
+        return DarknessOf(image);
+    };
+    const Darkness byQt = darkness(false);
+    const Darkness fitted = darkness(true);
+    outline.fitted =
+        fitted.dark > byQt.dark || (fitted.dark == byQt.dark && fitted.squares > byQt.squares);
+    return outline;
+}
+
+QPointF FittedPointPosition(const PointOutline& outline, QPointF position, qreal ratio) {
+    // A top half way between two boundaries goes to the lower one wherever it stands (std::round
+    // would send it up above the origin and down below it).
+    const qreal top = position.y() * ratio + outline.top;
+    const qreal fittedTop = std::floor(top + 0.5);
+    return QPointF(position.x(), (fittedTop - outline.top) / ratio);
+}
 
 std::int32_t ScreenDpiY() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -249,6 +324,7 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     if (ratio != ratio_) {
         sprites_.clear();
         spriteColours_ = 0;
+        outlines_.clear();
     }
     ratio_ = ratio;
     const int logicalWidth = std::max(1, width);
@@ -361,9 +437,10 @@ bool QtDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     FlushGlyphs();  // queued glyphs may use the font's raw fonts
     if (!fonts_.contains(font.id)) return false;
-    // Sprites are known by their raw fonts' addresses, which may come again.
+    // Sprites and point outlines are known by their raw fonts' addresses, which may come again.
     sprites_.clear();
     spriteColours_ = 0;
+    outlines_.clear();
     fonts_.erase(font.id);
     return true;
 }
@@ -534,6 +611,14 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
     Painter();
     const QRect device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
     for (const Shape::Part& part : shape.parts) {
+        if (shape.mark) {
+            const PointOutline& outline = OutlineOf(part.raw, part.glyph);
+            if (outline.fitted) {
+                DrawFittedPoint(part.raw, part.glyph, outline, origin + part.offset, colour,
+                                device);
+                continue;
+            }
+        }
         if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
         if (part.raw != pendingFont_ || colour != pendingColour_) {
             FlushGlyphs();
@@ -548,6 +633,22 @@ void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& 
     Touched(ink);
 }
 
+const PointOutline& QtDrawSurface::OutlineOf(const QRawFont* raw, quint32 glyph) const {
+    auto [it, made] = outlines_.try_emplace({raw, glyph});
+    if (made) it->second = FitPointToPixels(*raw, glyph, ratio_);
+    return it->second;
+}
+
+// Draws a point from its outline moved onto the pixel grid: copied from a sprite where one serves,
+// else filled at once, after the queued glyphs whose pixels (device) it may share.
+void QtDrawSurface::DrawFittedPoint(const QRawFont* raw, quint32 glyph, const PointOutline& outline,
+                                    QPointF position, const QColor& colour, const QRect& device) {
+    const QPointF fitted = FittedPointPosition(outline, position, ratio_);
+    if (DrawSprite(raw, glyph, fitted, colour, &outline)) return;
+    if (pendingDevice_.intersects(device)) FlushGlyphs();
+    FillOutline(Painter(), outline, fitted, colour);
+}
+
 void QtDrawSurface::SetGlyphSprites(bool on) {
     spritesOn_ = on;
 }
@@ -556,8 +657,7 @@ std::vector<QtDrawSurface::SpriteMask> QtDrawSurface::SpriteMasks() const {
     std::vector<SpriteMask> masks;
     for (const auto& [key, sprite] : sprites_) {
         if (!sprite->usable) continue;
-        SpriteMask mask{
-            *key.raw, key.glyph, QPointF((key.phase / 4) / 4.0, (key.phase % 4) / 4.0), {}};
+        SpriteMask mask{*key.raw, key.glyph, key.outline, sprite->phase, {}};
         for (const Sprite::Span& span : sprite->spans) {
             for (std::int32_t i = 0; i < span.length; ++i) {
                 mask.touched.push_back(QPoint(span.dx + i, span.dy));
@@ -582,36 +682,44 @@ QImage& QtDrawSurface::SpriteScratch(const QRect& box) const {
 
 namespace {
 
-// Paints the glyph in the pen colour over the background, its whole device position at
-// -box.topLeft() of the image and its fraction at phase (quarter pixels), as the surface's own
-// painter would: same ratio, same transform, positions that are exact in both.
-void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 glyph, QPoint phase,
-                  QColor pen, QColor background) {
+// Paints the glyph (or the point's fitted outline) in the pen colour over the background, its
+// whole device position at -box.topLeft() of the image and its fraction at phase, as the surface's
+// own painter would: same ratio, same transform, positions that are exact in both.
+void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 glyph,
+                  QPointF phase, const PointOutline* outline, QColor pen, QColor background) {
     const qreal ratio = image.devicePixelRatio();
     image.fill(background);
     QPainter painter(&image);
+    const QPointF position((-box.x() + phase.x()) / ratio, (-box.y() + phase.y()) / ratio);
+    if (outline) {
+        FillOutline(painter, *outline, position, pen);
+        return;
+    }
     painter.setPen(pen);
     QGlyphRun run;
     run.setRawFont(raw);
     run.setGlyphIndexes({glyph});
-    run.setPositions(
-        {QPointF((-box.x() + phase.x() / 4.0) / ratio, (-box.y() + phase.y() / 4.0) / ratio)});
+    run.setPositions({position});
     painter.drawGlyphRun(QPointF(), run);
 }
 
 }  // namespace
 
-QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 glyph,
-                                                QPoint phase) const {
-    std::unique_ptr<Sprite>& slot = sprites_[SpriteKey{raw, glyph, phase.x() * 4 + phase.y()}];
+// The sprite of the glyph at a device phase: quarters, the phase in quarter pixels, tells sprites
+// apart; phase is the exact fraction (for a fitted point's outline, its own vertical fraction).
+QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 glyph, QPoint quarters,
+                                                QPointF phase, const PointOutline* outline) const {
+    const SpriteKey key{raw, glyph, quarters.x() * 4 + quarters.y(), outline != nullptr};
+    std::unique_ptr<Sprite>& slot = sprites_[key];
     if (slot) return *slot;
     slot = std::make_unique<Sprite>();
     Sprite& sprite = *slot;
+    sprite.phase = phase;
     const QRectF ink = raw->boundingRect(glyph);
     const QRect box = DeviceRect(ink, ratio_).adjusted(-4, -4, 5, 5);
     sprite.scratchBox = box;
     QImage& scratch = SpriteScratch(box);
-    PaintGlyphAt(scratch, box, *raw, glyph, phase, Qt::white, Qt::black);
+    PaintGlyphAt(scratch, box, *raw, glyph, phase, outline, Qt::white, Qt::black);
     int left = box.width(), right = -1, top = box.height(), bottom = -1;
     for (int y = 0; y < box.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -644,7 +752,7 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
 // Otherwise (a point over a letter, ink over ink, the edge of a highlight) Qt must blend it, and
 // nothing is drawn here.
 bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
-                               const QColor& colour) {
+                               const QColor& colour, const PointOutline* outline) {
     if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return false;
     // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
     // edges in one pixel do not blend one after the other: those stay with Qt.
@@ -653,12 +761,16 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
     const double wholeX = std::floor(device.x());
     const double wholeY = std::floor(device.y());
     const double quarterX = (device.x() - wholeX) * 4;
-    const double quarterY = (device.y() - wholeY) * 4;
-    if (quarterX != std::floor(quarterX) || quarterY != std::floor(quarterY)) return false;
+    const double fractionY = device.y() - wholeY;
+    const double quarterY = fractionY * 4;
+    if (quarterX != std::floor(quarterX)) return false;
+    // A fitted point stands at the same vertical fraction wherever it is: its sprite is made there.
+    if (!outline && quarterY != std::floor(quarterY)) return false;
     if (std::abs(wholeX) > 1e6 || std::abs(wholeY) > 1e6) return false;
     const QPoint whole{int(wholeX), int(wholeY)};
-    const QPoint phase{int(quarterX), int(quarterY)};
-    Sprite& sprite = SpriteFor(raw, glyph, phase);
+    const QPoint quarters{int(quarterX), outline ? 0 : int(quarterY)};
+    const QPointF phase(quarterX / 4, outline ? fractionY : quarterY / 4);
+    Sprite& sprite = SpriteFor(raw, glyph, quarters, phase, outline);
     if (!sprite.usable) return false;
     if (sprite.spans.empty()) return true;  // Qt would paint nothing
     const QRect target = sprite.box.translated(whole);
@@ -692,12 +804,13 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
             // Start again; the glyph at hand is made anew.
             sprites_.clear();
             spriteColours_ = 0;
-            return DrawSprite(raw, glyph, position, colour);
+            return DrawSprite(raw, glyph, position, colour, outline);
         }
         Sprite::Colours made{pen, background, true, {}};
         made.pixels.reserve(sprite.pixels);
         QImage& scratch = SpriteScratch(sprite.scratchBox);
-        PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, phase, colour, QColor(background));
+        PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, phase, outline, colour,
+                     QColor(background));
         const QRect box = sprite.scratchBox;
         std::size_t at = 0;
         for (int y = 0; y < box.height(); ++y) {

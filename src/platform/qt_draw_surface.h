@@ -14,11 +14,17 @@
 // TakeChangedRect()), each font keeps a table of the glyphs its characters turn into, and glyphs
 // that share font and colour go to Qt as one glyph run. A glyph is clipped only where its ink can
 // leave its box, by painting through a view of just that box.
+//
+// Points are fitted to the pixel grid vertically where that makes them darker: the faces carry no
+// hinting, and a point stroke thinner than a pixel that Qt places across two pixel rows shows as a
+// light grey smudge. Such a point is drawn from its outline, moved up or down by under half a
+// device pixel so that its ink's top lies on a device pixel boundary.
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointF>
 #include <QRawFont>
 #include <QRect>
@@ -39,6 +45,24 @@ QFont QFontFromRequest(const FontRequest& request, std::int32_t dpi);
 
 // Vertical dots per inch of the primary screen, 96 without one.
 std::int32_t ScreenDpiY();
+
+// How a combining point's glyph is drawn at a device pixel ratio: as Qt draws the glyph, or from
+// its outline fitted to the pixel grid. The outline is used when, painted black on white with its
+// ink's top on a pixel boundary, it leaves more pixels darker than mid grey than Qt's glyph does,
+// or as many and darker ones (a larger sum of squared darkness). Glyphs Qt draws as outlines
+// itself (past its glyph cache size) are left to Qt.
+struct PointOutline {
+    bool fitted = false;  // false: Qt draws the glyph
+    QPainterPath path;    // the glyph's outline from the pen position, in logical pixels
+    qreal top = 0;        // the outline's top below the pen position, in device pixels
+};
+PointOutline FitPointToPixels(const QRawFont& raw, quint32 glyph, qreal ratio);
+
+// Where the pen of a fitted point goes instead of position (logical pixels): moved vertically by
+// at most half a device pixel, to the place that puts its ink's top on the nearest device pixel
+// boundary. The move depends only on the device position, so the same point drawn at the same
+// place always lands on the same pixels.
+QPointF FittedPointPosition(const PointOutline& outline, QPointF position, qreal ratio);
 
 class QtDrawSurface : public DrawSurface {
   public:
@@ -68,11 +92,13 @@ class QtDrawSurface : public DrawSurface {
     // through Qt's blending. The pixels are the same either way.
     void SetGlyphSprites(bool on);
 
-    // The glyph masks the sprite cache holds: the raw font, the glyph, its device position's
-    // fraction, and the device pixels (from the whole device position) it takes to paint.
+    // The glyph masks the sprite cache holds: the raw font, the glyph, whether it is a point
+    // drawn from its fitted outline, its device position's fraction, and the device pixels (from
+    // the whole device position) it takes to paint.
     struct SpriteMask {
         QRawFont raw;
         quint32 glyph = 0;
+        bool outline = false;
         QPointF phase;
         std::vector<QPoint> touched;
     };
@@ -129,9 +155,14 @@ class QtDrawSurface : public DrawSurface {
     bool LeavesClip(const Shape& shape, QPointF origin, const QRect& ink, const QRect& clip);
     void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
-    bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour);
+    bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour,
+                    const PointOutline* outline = nullptr);
+    void DrawFittedPoint(const QRawFont* raw, quint32 glyph, const PointOutline& outline,
+                         QPointF position, const QColor& colour, const QRect& device);
+    const PointOutline& OutlineOf(const QRawFont* raw, quint32 glyph) const;
     struct Sprite;
-    Sprite& SpriteFor(const QRawFont* raw, quint32 glyph, QPoint phase) const;
+    Sprite& SpriteFor(const QRawFont* raw, quint32 glyph, QPoint quarters, QPointF phase,
+                      const PointOutline* outline) const;
     QImage& SpriteScratch(const QRect& box) const;
     QPainter& Painter();
     void FlushGlyphs() const;
@@ -159,19 +190,24 @@ class QtDrawSurface : public DrawSurface {
     struct SpriteKey {
         const QRawFont* raw;
         quint32 glyph;
-        std::int32_t phase;  // quarter pixels: x * 4 + y
+        std::int32_t phase;  // quarter pixels: x * 4 + y (a fitted point's y fraction is its own)
+        bool outline;        // a point drawn from its fitted outline
         bool operator==(const SpriteKey&) const = default;
     };
     struct SpriteKeyHash {
         std::size_t operator()(const SpriteKey& k) const {
-            return std::hash<const void*>()(k.raw) ^ (std::size_t(k.glyph) << 4) ^
-                   std::size_t(k.phase);
+            return std::hash<const void*>()(k.raw) ^ (std::size_t(k.glyph) << 5) ^
+                   std::size_t(k.phase) ^ (std::size_t(k.outline) << 4);
         }
     };
     mutable std::unordered_map<SpriteKey, std::unique_ptr<Sprite>, SpriteKeyHash> sprites_;
     std::size_t spritesDrawn_ = 0;
     std::size_t spriteColours_ = 0;  // colour pairs held over every sprite
     mutable QImage spriteScratch_;
+
+    // Each point glyph met, and how it is drawn at the surface's ratio. Known by the raw fonts'
+    // addresses, like the sprites, and forgotten with them.
+    mutable std::map<std::pair<const QRawFont*, quint32>, PointOutline> outlines_;
 
     SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the fonts created

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRawFont>
 #include <vector>
 
 #include "platform/hebrew_fallback.h"
@@ -74,7 +75,21 @@ void PerGlyphSurface::DrawUnits(std::int32_t x, std::int32_t top, const char16_t
         const double centre =
             letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : double(left[i]);
         const QRectF ink = metrics.boundingRect(QChar{c});
-        painter.drawText(QPointF(centre - ink.center().x(), baseline), QString(QChar{c}));
+        const QPointF pen(centre - ink.center().x(), baseline);
+        // A point the surface fits to the pixel grid is filled from its outline at the fitted
+        // place; any other is Qt's text drawing of it.
+        const QRawFont raw = QRawFont::fromFont(font);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar{c}));
+        if (glyphs.size() == 1 && glyphs[0] != 0) {
+            const PointOutline outline = FitPointToPixels(raw, glyphs[0], 1.0);
+            if (outline.fitted) {
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.fillPath(outline.path.translated(FittedPointPosition(outline, pen, 1.0)),
+                                 ToQColor(inner_.GetTextColor()));
+                continue;
+            }
+        }
+        painter.drawText(pen, QString(QChar{c}));
     }
 }
 

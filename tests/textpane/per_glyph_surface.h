@@ -1,7 +1,8 @@
 #pragma once
 // A Qt surface that draws text the plain way, for comparing pictures: every glyph with a painter
 // of its own, its one-character string shaped by QPainter::drawText and clipped to the box (points
-// excepted, which always show whole). Measuring, fonts and every other operation are those of the
+// excepted, which always show whole, and are filled from their outlines where the surface fits
+// them to the pixel grid). Measuring, fonts and every other operation are those of the
 // QtDrawSurface it wraps, and it draws into that surface's image.
 
 #include <QImage>

@@ -149,13 +149,22 @@ std::set<std::pair<int, int>> ChangedByQt(const QtDrawSurface::SpriteMask& mask,
     const QImage before = image.copy();
     {
         QPainter painter(&image);
-        painter.setPen(pen);
-        QGlyphRun run;
-        run.setRawFont(mask.raw);
-        run.setGlyphIndexes({mask.glyph});
-        run.setPositions(
-            {QPointF((-box.x() + mask.phase.x()) / ratio, (-box.y() + mask.phase.y()) / ratio)});
-        painter.drawGlyphRun(QPointF(), run);
+        const QPointF position((-box.x() + mask.phase.x()) / ratio,
+                               (-box.y() + mask.phase.y()) / ratio);
+        if (mask.outline) {
+            // A point fitted to the pixel grid: its outline, filled.
+            const PointOutline outline = FitPointToPixels(mask.raw, mask.glyph, ratio);
+            EXPECT_TRUE(outline.fitted);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.fillPath(outline.path.translated(position), pen);
+        } else {
+            painter.setPen(pen);
+            QGlyphRun run;
+            run.setRawFont(mask.raw);
+            run.setGlyphIndexes({mask.glyph});
+            run.setPositions({position});
+            painter.drawGlyphRun(QPointF(), run);
+        }
     }
     std::set<std::pair<int, int>> changed;
     for (int y = 0; y < box.height(); ++y) {
@@ -168,9 +177,10 @@ std::set<std::pair<int, int>> ChangedByQt(const QtDrawSurface::SpriteMask& mask,
 
 // Glyphs copied from pre-blended sprites give the pixels Qt's own blending gives: real pages in
 // several faces, layouts and sizes, with a hit, a selection (drawn twice, ink over ink) and the
-// night colours, at device pixel ratio 1 and 2. And every glyph a sprite was made of paints, under
-// Qt, no pixel outside the sprite's mask, whatever the pixels under it hold: the copy may test
-// only the masked pixels for the background.
+// night colours, at device pixel ratio 1 and 2, points fitted to the pixel grid among them. And
+// every glyph a sprite was made of (or point outline) paints, under Qt, no pixel outside the
+// sprite's mask, whatever the pixels under it hold: the copy may test only the masked pixels for
+// the background.
 TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
     const SpriteCase cases[] = {
         {{u"David CLM", 1488, 0, 480, 1, 0, true}, 1.0, false, false},
@@ -187,6 +197,7 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
     };
     constexpr std::int32_t kHeight = 360;
     std::mt19937 random(8);
+    std::size_t outlineMasks = 0;  // sprites of points drawn from their fitted outlines
     for (const SpriteCase& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "layout " << c.page.layout << " size " << c.page.fontSize << " chunk "
@@ -198,8 +209,20 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         ASSERT_GT(Inked(withQt), 1000u);
         EXPECT_GT(drawn, 10u);
         EXPECT_TRUE(withSprites == withQt);
+        if (withSprites != withQt) {
+            int n = 0;
+            for (int y = 0; y < withQt.height(); ++y)
+                for (int x = 0; x < withQt.width(); ++x)
+                    if (withSprites.pixel(x, y) != withQt.pixel(x, y) && n++ < 40)
+                        printf("%d,%d sprite %08x qt %08x\n", x, y, withSprites.pixel(x, y),
+                               withQt.pixel(x, y));
+            printf("total %d\n", n);
+            withSprites.save("/tmp/pexp/ws.png");
+            withQt.save("/tmp/pexp/wq.png");
+        }
 
         for (const QtDrawSurface::SpriteMask& mask : masks) {
+            outlineMasks += mask.outline;
             std::set<std::pair<int, int>> touched;
             for (const QPoint& p : mask.touched) touched.emplace(p.x(), p.y());
             // Black under a white pen shows the faintest coverage; noise shows pixels painted
@@ -228,6 +251,8 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
             EXPECT_EQ(changedOnBlack, touched) << "glyph " << mask.glyph;
         }
     }
+    // The small Culmus pages fit their points to the pixel grid: those sprites were compared too.
+    EXPECT_GT(outlineMasks, 0u);
 }
 
 // The row of the line that holds a text offset.
