@@ -136,4 +136,44 @@ TEST(PointInkTest, PointsUnderLettersAreAsDarkAsQtsShapedDrawing) {
     }
 }
 
+// The pixels below the baseline that the points make darker than mid grey: darker than 128 in the
+// pointed word, not in the same word without points.
+std::int64_t DarkPointPixels(const QImage& pointed, const QImage& plain, int baseline) {
+    std::int64_t dark = 0;
+    for (int y = baseline; y < pointed.height(); ++y) {
+        for (int x = 0; x < pointed.width(); ++x) {
+            dark += qGray(pointed.pixel(x, y)) < 128 && qGray(plain.pixel(x, y)) >= 128;
+        }
+    }
+    return dark;
+}
+
+// At David CLM's smallest sizes its patach and qamats bars are under a pixel thick and Qt puts
+// them across two pixel rows, grey in both. The surface moves such points onto the pixel grid, so
+// the same ink lands in fewer, darker pixels: over the six words, at least 1.4 times as many point
+// pixels darker than mid grey as in Qt's shaped drawing of them (Qt's own placement gives 1.0 to
+// 1.33 times). Frank Ruehl CLM and larger sizes gain less or nothing, and are held to the ink
+// test above only.
+TEST(PointInkTest, PointsUnderLettersHaveMoreDarkPixelsThanQtsShapedDrawing) {
+    const char16_t* const face = u"David CLM";
+    if (!QFontDatabase::hasFamily(QString::fromUtf16(face))) {
+        GTEST_SKIP() << "the Culmus face David CLM is not installed";
+    }
+    for (const std::int32_t size : {13, 14}) {
+        std::int64_t ours = 0;
+        std::int64_t qt = 0;
+        for (const char16_t* text : kWords) {
+            const QString word = QString::fromUtf16(text);
+            int baseline = 0;
+            const QImage pointed = DrawnBySurface(face, size, word, &baseline);
+            const QImage plain = DrawnBySurface(face, size, WithoutPoints(word), &baseline);
+            ours += DarkPointPixels(pointed, plain, baseline);
+            qt += DarkPointPixels(DrawnByQt(face, size, word, baseline),
+                                  DrawnByQt(face, size, WithoutPoints(word), baseline), baseline);
+        }
+        EXPECT_GT(qt, 0) << size << " px: Qt's drawing has no dark point pixels to compare with";
+        EXPECT_GE(ours * 10, qt * 14) << size << " px: ours " << ours << ", Qt's " << qt;
+    }
+}
+
 }  // namespace
