@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <queue>
@@ -369,6 +370,21 @@ TEST(PictureRatio, TheSearchKeyboardIsCrispAtEveryRatio) {
     }
 }
 
+// The largest difference of one channel between two pictures of one size. Qt's blending rounds
+// by one step differently on processors with other vector units, so the same drawing may differ
+// by 1 from the recorded strip.
+int LargestChannelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                          qAlpha(p) - qAlpha(q)})
+                largest = std::max(largest, std::abs(d));
+        }
+    return largest;
+}
+
 // Pixels partly covered by a picture: where its edges fall.
 int EdgePixels(const QImage& image) {
     int count = 0;
@@ -396,7 +412,9 @@ TEST(PictureRatio, ToolIconsArePaintedForEachRatio) {
         const QIcon icon = buttons[i]->icon();
         const QImage single =
             icon.pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        EXPECT_EQ(single, former.copy(16 * int(i), 0, 16, 16)) << "icon " << i;
+        const QImage recorded = former.copy(16 * int(i), 0, 16, 16);
+        ASSERT_EQ(single.size(), recorded.size()) << "icon " << i;
+        EXPECT_LE(LargestChannelDifference(single, recorded), 1) << "icon " << i;
         const int singleEdges = EdgePixels(single);
         for (qreal ratio : kRatios) {
             SCOPED_TRACE("icon " + std::to_string(i) + " at ratio " + std::to_string(ratio));
