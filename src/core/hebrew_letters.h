@@ -10,6 +10,7 @@ constexpr char16_t kTav = 0x05EA;  // the last letter
 constexpr char16_t kHolam = 0x05B9;
 constexpr char16_t kDagesh = 0x05BC;
 constexpr char16_t kMaqaf = 0x05BE;
+constexpr char16_t kSofPasuq = 0x05C3;
 constexpr char16_t kShinDot = 0x05C1;
 constexpr char16_t kSinDot = 0x05C2;
 
@@ -17,3 +18,7 @@ constexpr char16_t kSinDot = 0x05C2;
 // (with punctuation such as kMaqaf among them).
 constexpr char16_t kFirstHebrewMark = 0x0591;
 constexpr char16_t kLastHebrewMark = 0x05C7;
+
+// Hebrew punctuation outside that block's marks, which the book stores as ASCII.
+constexpr char16_t kGeresh = 0x05F3;
+constexpr char16_t kGershayim = 0x05F4;

@@ -16,6 +16,22 @@ bool InLetters(char16_t unit, std::int32_t base) {
     return unit >= base && unit < base + kLetters;
 }
 
+// The Hebrew punctuation the book stores as ASCII, as the book stores it; other units as they are.
+char16_t BookPunctuation(char16_t unit) {
+    switch (unit) {
+        case kMaqaf:
+            return u'-';
+        case kSofPasuq:
+            return u':';
+        case kGeresh:
+            return u'\'';
+        case kGershayim:
+            return u'"';
+        default:
+            return unit;
+    }
+}
+
 }  // namespace
 
 std::int32_t KeyboardLeft(const DialogBaseUnits& units) {
@@ -61,10 +77,10 @@ void StoreSearchText(const char16_t* text, std::int32_t layout, std::uint8_t* se
         char16_t unit = *c;
         if (InLetters(unit, layout)) unit = char16_t(unit - layout + kFirstLetterCode);
         if (unit == kSpace && c[1] == kSpace) continue;
-        // The book stores the maqaf as a hyphen. Any other unit beyond 8 bits (points, which the
-        // search ignores anyway, or pasted text of another script) has no code: keeping its low
-        // byte would turn U+052A into the "*" wildcard and U+0100 into the string's end.
-        if (unit == kMaqaf) unit = u'-';
+        // The book stores Hebrew punctuation as ASCII. Any other unit beyond 8 bits (points,
+        // which the search ignores anyway, or pasted text of another script) has no code: keeping
+        // its low byte would turn U+052A into the "*" wildcard and U+0100 into the string's end.
+        unit = BookPunctuation(unit);
         if (unit > 0xFF) continue;
         searchString[n++] = std::uint8_t(unit);
     }

@@ -72,7 +72,8 @@ void KeyboardTap(SearchTextBox* box, const DialogBaseUnits& units, std::int32_t 
                  std::int32_t layout);
 
 // Writes the codes for a NUL-terminated text into searchString (34 bytes): the layout's letters
-// become their codes, a run of spaces keeps only its last one, a maqaf becomes "-", other units
+// become their codes, a run of spaces keeps only its last one, the maqaf, sof pasuq, geresh and
+// gershayim become the "-", ":", "'" and '"' the book stores for them, other units
 // beyond 8 bits are left out and the rest are stored as they are. At most 33 codes are stored.
 void StoreSearchText(const char16_t* text, std::int32_t layout, std::uint8_t* searchString);
 

@@ -122,7 +122,9 @@ TEST(StoreSearchText, TurnsTheLayoutsLettersIntoCodes) {
         {u"\u05D0\u052A\u05D1", 1488, "ab"},   // not a "*" by its low byte
         {u"\u05D0\u0100\u05D1", 1488, "ab"},   // not the string's end by its low byte
         {u"\u05D0\u05B8\u05D1", 1488, "ab"},   // a point has no code of its own here
-        {u"\u05D0\u05BE\u05D1", 1488, "a-b"},  // the maqaf is stored as the book has it
+        {u"\u05D0\u05BE\u05D1", 1488, "a-b"},  // Hebrew punctuation is stored as the book has it
+        {u"\u05D0\u05C3", 1488, "a:"},
+        {u"\u05D0\u05F3\u05D1\u05F4\u05D2", 1488, "a'b\"c"},
     };
     for (const Case& c : cases) {
         std::uint8_t stored[34];

@@ -27,11 +27,11 @@ struct Substitute {
     std::uint8_t code;
 };
 constexpr Substitute kPunctuationSubstitutes[] = {
-    {kMaqaf, '-'},   // maqaf
-    {0x05C3, ':'},   // sof pasuq
-    {0x05F3, '\''},  // geresh
-    {0x05F4, '"'},   // gershayim
-    {'|', '|'},      // codes above the table show their own value
+    {kMaqaf, '-'},      // maqaf
+    {kSofPasuq, ':'},   // sof pasuq
+    {kGeresh, '\''},    // geresh
+    {kGershayim, '"'},  // gershayim
+    {'|', '|'},         // codes above the table show their own value
     {'~', '~'},
 };
 
