@@ -61,8 +61,10 @@ void DropSelections(AppState& app) {
 }
 
 std::string SelectedText(const AppState& app) {
-    for (const TextPane* pane : {app.TopPane.get(), app.BottomPane.get()}) {
-        if (pane && pane->selection.active) return SelectionText(*pane);
-    }
+    // The upper pane holds the scripture, whose maqaf and sof pasuq the book stores as ASCII.
+    const TextPane* top = app.TopPane.get();
+    if (top && top->selection.active) return SelectionText(*top, Punctuation::Scripture);
+    const TextPane* bottom = app.BottomPane.get();
+    if (bottom && bottom->selection.active) return SelectionText(*bottom);
     return {};
 }

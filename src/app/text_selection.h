@@ -20,5 +20,6 @@ bool HandleSelectAll(AppState& app, std::int32_t x, std::int32_t y);
 // Drops the selection of both panes, repainting the one that had it.
 void DropSelections(AppState& app);
 
-// The selection's text as UTF-8 in reading order, empty without one.
+// The selection's text as UTF-8 in reading order, empty without one; in the upper pane with the
+// scripture's maqaf and sof pasuq.
 std::string SelectedText(const AppState& app);

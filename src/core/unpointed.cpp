@@ -20,8 +20,10 @@ constexpr char16_t kBareLetter[] = {
 };
 constexpr char16_t kLastForm = kFirstForm + sizeof kBareLetter / sizeof kBareLetter[0] - 1;
 
+// The maqaf joins words and the sof pasuq ends a verse: punctuation, kept like any other.
 bool IsMark(char16_t unit) {
-    return unit >= kFirstHebrewMark && unit <= kLastHebrewMark && unit != kMaqaf;
+    return unit >= kFirstHebrewMark && unit <= kLastHebrewMark && unit != kMaqaf &&
+           unit != kSofPasuq;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr std::uint8_t kTitleRecordStyle = 0xDC;
+
 // A letter or other character with the marks it carries.
 struct Cluster {
     char32_t base = 0;
@@ -116,8 +118,8 @@ char32_t Mirrored(char32_t c) {
     }
 }
 
-void AppendCluster(std::string& out, const Cluster& cluster, char32_t base) {
-    AppendUtf8(out, base);
+void AppendCluster(std::string& out, const Cluster& cluster) {
+    AppendUtf8(out, cluster.base);
     // The Hebrew points, dagesh and dots have rising combining classes in code point order, so
     // sorting by value gives the canonical order.
     std::u32string marks = cluster.marks;
@@ -125,28 +127,54 @@ void AppendCluster(std::string& out, const Cluster& cluster, char32_t base) {
     for (char32_t mark : marks) AppendUtf8(out, mark);
 }
 
-}  // namespace
-
-std::string CodesToUnicode(const std::uint8_t* codes, std::size_t count, bool rightToLeft) {
-    const std::vector<Cluster> clusters = ClustersOf(codes, count);
-    std::string out;
-    if (!rightToLeft) {
-        for (const Cluster& cluster : clusters) AppendCluster(out, cluster, cluster.base);
-        return out;
-    }
+// The clusters in reading order: a right-to-left record is read from its right end, a number in
+// it from the number's own left end, and brackets outside numbers take their reading shape.
+std::vector<Cluster> InReadingOrder(std::vector<Cluster> clusters, bool rightToLeft) {
+    if (!rightToLeft) return clusters;
     const std::vector<bool> number = NumberMask(clusters);
-    // Read from the right end; a number is read from its own left end.
+    std::vector<Cluster> out;
+    out.reserve(clusters.size());
     for (std::size_t k = clusters.size(); k > 0;) {
         --k;
         if (!number[k]) {
-            AppendCluster(out, clusters[k], Mirrored(clusters[k].base));
+            clusters[k].base = Mirrored(clusters[k].base);
+            out.push_back(std::move(clusters[k]));
             continue;
         }
         std::size_t first = k;
         while (first > 0 && number[first - 1]) --first;
-        for (std::size_t i = first; i <= k; ++i) AppendCluster(out, clusters[i], clusters[i].base);
+        for (std::size_t i = first; i <= k; ++i) out.push_back(std::move(clusters[i]));
         k = first;
     }
+    return out;
+}
+
+bool IsHebrewLetter(char32_t c) {
+    return c >= kAlef && c <= kTav;
+}
+
+// Turns the scripture's stored hyphens and colons back into maqaf and sof pasuq (see Punctuation).
+void RestoreScripturePunctuation(std::vector<Cluster>& clusters) {
+    const std::size_t n = clusters.size();
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!IsHebrewLetter(clusters[i - 1].base)) continue;
+        const char32_t next = i + 1 < n ? clusters[i + 1].base : U' ';
+        if (clusters[i].base == U'-' && IsHebrewLetter(next)) {
+            clusters[i].base = kMaqaf;
+        } else if (clusters[i].base == U':' && next == U' ') {
+            clusters[i].base = kSofPasuq;
+        }
+    }
+}
+
+}  // namespace
+
+std::string CodesToUnicode(const std::uint8_t* codes, std::size_t count, bool rightToLeft,
+                           Punctuation punctuation) {
+    std::vector<Cluster> clusters = InReadingOrder(ClustersOf(codes, count), rightToLeft);
+    if (punctuation == Punctuation::Scripture) RestoreScripturePunctuation(clusters);
+    std::string out;
+    for (const Cluster& cluster : clusters) AppendCluster(out, cluster);
     return out;
 }
 
@@ -183,7 +211,7 @@ CodeRange ClusterAt(const std::uint8_t* text, std::size_t length, std::size_t of
 }
 
 std::string SelectedUnicode(const std::uint8_t* text, std::size_t length, std::size_t anchor,
-                            std::size_t focus) {
+                            std::size_t focus, Punctuation punctuation) {
     std::string out;
     bool firstRecord = true;
     ForEachSelectedRange(text, length, anchor, focus, [&](std::size_t start, std::size_t end) {
@@ -191,7 +219,9 @@ std::string SelectedUnicode(const std::uint8_t* text, std::size_t length, std::s
         if (r.style >= length || IsRuleRecordStyle(text[r.style]) || start >= end) return;
         if (!firstRecord) out += '\n';
         firstRecord = false;
-        out += CodesToUnicode(text + start, end - start, (text[r.style] & 0x10) != 0);
+        const bool title = text[r.style] == kTitleRecordStyle;
+        out += CodesToUnicode(text + start, end - start, (text[r.style] & 0x10) != 0,
+                              title ? Punctuation::Ascii : punctuation);
     });
     return out;
 }

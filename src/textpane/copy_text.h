@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <string>
 
+#include "textpane/punctuation.h"
+
 // One record's codes, in their stored order, as UTF-8 in reading order. A right-to-left record's
 // codes stand in display order: they are turned back, numbers keep their own order, brackets get
 // their reading-order shape, and each letter comes before the points it carries (letters with
 // dagesh, shin and sin dots decomposed, marks in canonical order, so the text is in NFC).
-std::string CodesToUnicode(const std::uint8_t* codes, std::size_t count, bool rightToLeft);
+std::string CodesToUnicode(const std::uint8_t* codes, std::size_t count, bool rightToLeft,
+                           Punctuation punctuation = Punctuation::Ascii);
 
 // A place in a text buffer of records: the stored offset of a code.
 struct CodeRange {
@@ -28,8 +31,9 @@ CodeRange ClusterAt(const std::uint8_t* text, std::size_t length, std::size_t of
 // The text between two codes of a buffer of records, both included, in reading order whichever
 // comes first: each record's part converted by CodesToUnicode, records joined by newlines and
 // rule records left out. Offsets are stored offsets of codes (not of style or indent bytes).
+// Scripture punctuation applies to every record but titles (style 0xDC), which are headings.
 std::string SelectedUnicode(const std::uint8_t* text, std::size_t length, std::size_t anchor,
-                            std::size_t focus);
+                            std::size_t focus, Punctuation punctuation = Punctuation::Ascii);
 
 // Calls visit(start, end) with the stored range of each record's selected part, in buffer order;
 // the selection between two codes is contiguous within each record.

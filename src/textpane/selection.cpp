@@ -108,10 +108,10 @@ bool ClearSelection(TextPane* pane) {
     return true;
 }
 
-std::string SelectionText(const TextPane& pane) {
+std::string SelectionText(const TextPane& pane, Punctuation punctuation) {
     if (!pane.selection.active || !pane.text) return {};
     return SelectedUnicode(pane.text.get(), pane.textLength, pane.selection.anchor,
-                           pane.selection.focus);
+                           pane.selection.focus, punctuation);
 }
 
 void PaintSelection(TextPane* pane) {

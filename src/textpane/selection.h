@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "textpane/punctuation.h"
+
 struct TextPane;
 
 // Stored offsets of the codes where the selection began and where it ends now.
@@ -33,7 +35,7 @@ bool SelectAllCodes(TextPane* pane);
 bool ClearSelection(TextPane* pane);
 
 // The selected text as UTF-8 in reading order (see SelectedUnicode); empty without a selection.
-std::string SelectionText(const TextPane& pane);
+std::string SelectionText(const TextPane& pane, Punctuation punctuation = Punctuation::Ascii);
 
 // Highlights the selection over the visible rows in the search hit's colours.
 void PaintSelection(TextPane* pane);

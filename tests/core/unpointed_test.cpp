@@ -24,10 +24,10 @@ const UnpointedCase kCases[] = {
     {"final_kaf_with_dagesh_form", u"\u05DC\u05B8\uFB3A", u"\u05DC\u05DA"},
     {"maqaf_kept", u"\u05DB\u05BC\u05B8\u05DC\u05BE\u05D4\u05B8\u05E2\u05B8\u05DD",
      u"\u05DB\u05DC\u05BE\u05D4\u05E2\u05DD"},
-    // cantillation (etnahta, tipeha), paseq and sof pasuq are all in the removed range
+    // cantillation (etnahta, tipeha) and paseq go; the sof pasuq ending the verse stays
     {"cantillation_and_verse_marks",
      u"\u05D1\u05BC\u05B8\u05E8\u05B8\u0591\u05D0 \u05D0\u0596\u05EA \u05C0 \u05D0\u05C3",
-     u"\u05D1\u05E8\u05D0 \u05D0\u05EA  \u05D0"},
+     u"\u05D1\u05E8\u05D0 \u05D0\u05EA  \u05D0\u05C3"},
     {"pointed_forms", u"\uFB2A\uFB2B\uFB2C\uFB2D\uFB31\uFB48\uFB49\uFB1D\uFB2E",
      u"\u05E9\u05E9\u05E9\u05E9\u05D1\u05E8\u05E9\u05D9\u05D0"},
     {"punctuation_digits_and_other_forms_kept", u"(12) a-b, \uFB4F\uFB20\uFB1E \u05F3",

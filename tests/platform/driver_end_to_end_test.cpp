@@ -413,10 +413,20 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
     EXPECT_EQ(QImage(Path("chosen.png")).pixelColor(2, 630), QColor(238, 255, 255));
 }
 
-// The source as the encoding keeps it: NFC, maqaf and sof pasuq as hyphen and colon.
-std::string Stored(const std::string& source) {
+constexpr const char* kMaqaf = "\u05BE";
+constexpr const char* kSofPasuq = "\u05C3";
+
+int Occurrences(const std::string& text, const char* part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The source as a copy gives it back: NFC, qamats qatan as qamats and holam haser as holam; the
+// main text's maqaf and sof pasuq as typed, the commentary's ASCII punctuation as typed.
+std::string Copied(const std::string& source) {
     QString text = QString::fromStdString(source);
-    text.replace(QChar(0x05BE), u'-').replace(QChar(0x05C3), u':');
     text.replace(QChar(0x05C7), QChar(0x05B8)).replace(QChar(0x05BA), QChar(0x05B9));
     return text.normalized(QString::NormalizationForm_C).toStdString();
 }
@@ -425,7 +435,7 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     const std::vector<std::string> source =
         SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-01.txt", 1);
     ASSERT_GT(source.size(), 3u);
-    const std::string paragraph = Stored(source[2]);  // after the title and the centred line
+    const std::string paragraph = Copied(source[2]);  // after the title and the centred line
     // From the right end of the first paragraph's first line to x = 20 on its second.
     auto dragged =
         Drive({QStringLiteral("drag:463,86,20,99"), QStringLiteral("copy")}, Path("selection.png"));
@@ -433,7 +443,8 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     EXPECT_EQ(dragged["ActivePane"], "top");
     const std::string copied = dragged["Clipboard"];
     // The first two verses whole, and nothing that is not the paragraph's beginning.
-    const std::size_t secondVerseEnd = paragraph.find(':', paragraph.find(':') + 1) + 1;
+    const std::size_t secondVerseEnd = paragraph.find(kSofPasuq, paragraph.find(kSofPasuq) + 1);
+    ASSERT_NE(secondVerseEnd, std::string::npos);
     ASSERT_GT(copied.size(), secondVerseEnd);
     EXPECT_EQ(copied, paragraph.substr(0, copied.size()));
 
@@ -441,8 +452,17 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     auto all = Drive({QStringLiteral("selectall:200,200"), QStringLiteral("copy")});
     std::string expected;
     for (const std::string& record : source)
-        expected += (expected.empty() ? "" : "\\n") + Stored(record);
+        expected += (expected.empty() ? "" : "\\n") + Copied(record);
     EXPECT_EQ(all["Clipboard"], expected);
+    // The commentary below keeps the hyphens and colons it was typed with.
+    const std::vector<std::string> commentary =
+        SourceRecords(std::string(BOOK_SOURCE_DIR) + "/commentary-01.txt", 2);
+    std::string explained;
+    for (const std::string& record : commentary)
+        explained += (explained.empty() ? "" : "\\n") + Copied(record);
+    auto lower = Drive({QStringLiteral("selectall:200,500"), QStringLiteral("copy")});
+    EXPECT_EQ(lower["ActivePane"], "bottom");
+    EXPECT_EQ(lower["Clipboard"], explained);
     // A tap drops the selection: the copy after it finds nothing to put on the clipboard.
     auto tapped = Drive({QStringLiteral("selectall:200,200"), QStringLiteral("tap:200,200"),
                          QStringLiteral("copy")});
@@ -450,12 +470,14 @@ TEST_F(DriverTest, ADragOverTwoLinesCopiesTheFirstVersesAsTheBookHasThem) {
     EXPECT_EQ(tapped.count("Clipboard"), 0u);
 }
 
-// Qt's way to text without points: decomposed, every mark from U+0591 to U+05C7 but the maqaf
-// dropped, composed again.
+// Qt's way to text without points: decomposed, every mark from U+0591 to U+05C7 but the maqaf and
+// the sof pasuq dropped, composed again.
 std::string Unpointed(const std::string& text) {
     QString bare;
     for (const QChar c : QString::fromStdString(text).normalized(QString::NormalizationForm_D))
-        if (c.unicode() < 0x0591 || c.unicode() > 0x05C7 || c.unicode() == 0x05BE) bare += c;
+        if (c.unicode() < 0x0591 || c.unicode() > 0x05C7 || c.unicode() == 0x05BE ||
+            c.unicode() == 0x05C3)
+            bare += c;
     return bare.normalized(QString::NormalizationForm_C).toStdString();
 }
 
@@ -463,7 +485,7 @@ TEST_F(DriverTest, CopyWithoutPointsGivesTheSameVersesBareWithTheirMaqafs) {
     const std::vector<std::string> source =
         SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-01.txt", 1);
     ASSERT_GT(source.size(), 3u);
-    const std::string paragraph = Unpointed(Stored(source[2]));
+    const std::string paragraph = Unpointed(Copied(source[2]));
     const QStringList drag{QStringLiteral("drag:463,86,20,99")};
     const std::string pointed = Drive(drag + QStringList{QStringLiteral("copy")})["Clipboard"];
     auto bare = Drive(drag + QStringList{QStringLiteral("copyplain")});
@@ -471,13 +493,14 @@ TEST_F(DriverTest, CopyWithoutPointsGivesTheSameVersesBareWithTheirMaqafs) {
     const std::string copied = bare["Clipboard"];
     EXPECT_EQ(copied, Unpointed(pointed));
     EXPECT_LT(copied.size(), pointed.size());
-    // The first two verses whole, bare, as the paragraph begins; the maqafs joining words stay.
-    const std::size_t secondVerseEnd = paragraph.find(':', paragraph.find(':') + 1) + 1;
+    // The first two verses whole, bare, as the paragraph begins; the maqafs joining words and the
+    // sof pasuqs ending verses stay.
+    const std::size_t secondVerseEnd = paragraph.find(kSofPasuq, paragraph.find(kSofPasuq) + 1);
+    ASSERT_NE(secondVerseEnd, std::string::npos);
     ASSERT_GT(copied.size(), secondVerseEnd);
     EXPECT_EQ(copied, paragraph.substr(0, copied.size()));
-    EXPECT_EQ(std::count(copied.begin(), copied.end(), '-'),
-              std::count(pointed.begin(), pointed.end(), '-'));
-    EXPECT_GT(std::count(copied.begin(), copied.end(), '-'), 0);
+    EXPECT_EQ(Occurrences(copied, kMaqaf), Occurrences(pointed, kMaqaf));
+    EXPECT_GT(Occurrences(copied, kMaqaf), 0);
 }
 
 TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {

@@ -69,6 +69,39 @@ TEST(CodesToUnicode, GivesLettersPointsAndPunctuationInReadingOrder) {
     }
 }
 
+TEST(CodesToUnicode, ScriptureGetsBackItsMaqafAndSofPasuq) {
+    struct Case {
+        const char* what;
+        Codes codes;  // stored (display) order of a right-to-left record
+        Punctuation punctuation;
+        std::string expected;
+    } cases[] = {
+        {"maqaf between letters, sof pasuq at the end",
+         {':', 100, 99, '-', 98, 97},
+         Punctuation::Scripture,
+         "\u05D0\u05D1\u05BE\u05D2\u05D3\u05C3"},
+        {"the same as ASCII",
+         {':', 100, 99, '-', 98, 97},
+         Punctuation::Ascii,
+         "\u05D0\u05D1-\u05D2\u05D3:"},
+        {"sof pasuq before the next verse",
+         {98, ' ', ':', 97},
+         Punctuation::Scripture,
+         "\u05D0\u05C3 \u05D1"},
+        {"a dash between spaces",
+         {98, ' ', '-', ' ', 97},
+         Punctuation::Scripture,
+         "\u05D0 - \u05D1"},
+        {"a colon inside a number", {'1', ':', '2', ' ', 97}, Punctuation::Scripture, "\u05D0 1:2"},
+        {"a colon between letters", {98, ':', 97}, Punctuation::Scripture, "\u05D0:\u05D1"},
+        {"a hyphen at the text's end", {'-', 97}, Punctuation::Scripture, "\u05D0-"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CodesToUnicode(c.codes.data(), c.codes.size(), true, c.punctuation), c.expected)
+            << c.what;
+    }
+}
+
 TEST(CodesToUnicode, StopsAtANulCode) {
     EXPECT_EQ(Convert({98, 0, 97}), "\u05D1");
 }
@@ -120,11 +153,14 @@ TEST(SelectedUnicode, OffsetsOutsideRecordsSelectNothing) {
 #ifdef COPY_TEXT_WITH_BOOK
 
 // The book's source as typed, in the form the encoding keeps: NFC, maqaf, sof pasuq, geresh and
-// gershayim as their ASCII stand-ins, qamats qatan as qamats and holam haser as holam.
-std::string Stored(const std::string& utf8) {
+// gershayim as their ASCII stand-ins, qamats qatan as qamats and holam haser as holam. With
+// Scripture punctuation the maqaf and sof pasuq are what a copy gives back, as typed.
+std::string Stored(const std::string& utf8, Punctuation punctuation = Punctuation::Ascii) {
     icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-    text.findAndReplace(u"\u05BE", u"-");
-    text.findAndReplace(u"\u05C3", u":");
+    if (punctuation == Punctuation::Ascii) {
+        text.findAndReplace(u"\u05BE", u"-");
+        text.findAndReplace(u"\u05C3", u":");
+    }
     text.findAndReplace(u"\u05F3", u"'");
     text.findAndReplace(u"\u05F4", u"\"");
     text.findAndReplace(u"\u05C7", u"\u05B8");
@@ -138,12 +174,18 @@ std::string Stored(const std::string& utf8) {
 struct BookCase {
     const char* file;
     int chunk;
+    Punctuation punctuation;  // as the reader copies the chunk's pane
 };
 
 // Every record of these chunks, selected whole, reads back as the source has it: Genesis 1 (the
-// pointed text), an article with verse numbers in a column, and a commentary.
+// pointed text), an article with verse numbers in a column, one whose title has a range "כד-כה",
+// and a commentary. The scripture's maqaf and sof pasuq come back as typed; titles and the
+// commentary keep the ASCII hyphen and colon they were typed with.
 TEST(SelectedUnicode, WholeChunksOfTheBookReadBackAsTheirSource) {
-    const BookCase cases[] = {{"main-01.txt", 1}, {"main-05.txt", 9}, {"commentary-01.txt", 2}};
+    const BookCase cases[] = {{"main-01.txt", 1, Punctuation::Scripture},
+                              {"main-05.txt", 9, Punctuation::Scripture},
+                              {"main-24.txt", 47, Punctuation::Scripture},
+                              {"commentary-01.txt", 2, Punctuation::Ascii}};
     for (const BookCase& c : cases) {
         const std::vector<std::string> source =
             SourceRecords(std::string(BOOK_SOURCE_DIR) + "/" + c.file, c.chunk);
@@ -165,7 +207,9 @@ TEST(SelectedUnicode, WholeChunksOfTheBookReadBackAsTheirSource) {
                     CodesToUnicode(text + r.codes, r.end - r.codes, (text[r.style] & 0x10) != 0),
                     want)
                     << c.file << " record " << record;
-                expected += (record == 0 ? "" : "\n") + want;
+                const bool title = text[r.style] == 0xDC;
+                expected += (record == 0 ? "" : "\n") +
+                            Stored(source[record], title ? Punctuation::Ascii : c.punctuation);
                 ++record;
                 lastCode = r.end - 1;
             }
@@ -176,7 +220,8 @@ TEST(SelectedUnicode, WholeChunksOfTheBookReadBackAsTheirSource) {
         // code is, in a right-to-left record, its reading start.
         const RecordSpan first = RecordFrom(text, chunk.length, 0);
         const RecordSpan last = RecordAround(text, chunk.length, lastCode);
-        EXPECT_EQ(SelectedUnicode(text, chunk.length, first.end - 1, last.codes), expected)
+        EXPECT_EQ(SelectedUnicode(text, chunk.length, first.end - 1, last.codes, c.punctuation),
+                  expected)
             << c.file;
     }
 }

@@ -1,6 +1,6 @@
 // Text without points against Qt's own normalizer: for every character of the Hebrew blocks and
 // of ASCII, alone and after a letter, removing the points gives what decomposing, dropping the
-// marks (maqaf kept) and composing again gives, and the result is already in NFC.
+// marks (maqaf and sof pasuq kept) and composing again gives, and the result is already in NFC.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -14,7 +14,7 @@ QString Reference(const QString& text) {
     QString kept;
     for (QChar c : decomposed) {
         const char16_t u = c.unicode();
-        if (u >= 0x0591 && u <= 0x05C7 && u != 0x05BE) continue;
+        if (u >= 0x0591 && u <= 0x05C7 && u != 0x05BE && u != 0x05C3) continue;
         kept.append(c);
     }
     return kept.normalized(QString::NormalizationForm_C);
