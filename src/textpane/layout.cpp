@@ -1,6 +1,7 @@
 #include "textpane/layout.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "textpane/pane.h"
@@ -29,6 +30,9 @@ struct LayoutPass {
     std::uint16_t indent = 0;  // the running indent, kept in 16 bits
     // Right-to-left records are laid out on a reading-order copy; one buffer serves them all.
     Owned<std::uint8_t> readingOrder;
+    // For each style key, the width of the widest first word of the text's column records with
+    // the space after it: a column is never narrower, so no first word runs into its body.
+    std::array<std::int32_t, 32> widestFirstWord{};
 };
 
 void TakeMetrics(LayoutPass& pass) {
@@ -131,7 +135,8 @@ bool LayoutTextRecord(LayoutPass& pass, std::size_t recordStart, std::size_t cod
     std::int32_t column = 0;
     if (firstWordColumns != 0) {
         pass.indent &= ~0xC0;
-        column = ((firstWordColumns + 1) * pass.maxCharWidth) / 2;
+        column = std::max(((firstWordColumns + 1) * pass.maxCharWidth) / 2,
+                          pass.widestFirstWord[StyleKey(style)]);
     }
 
     const bool rightToLeft = (style & kStyleRightToLeft) != 0;
@@ -213,6 +218,51 @@ bool LayoutTextRecord(LayoutPass& pass, std::size_t recordStart, std::size_t cod
     return true;
 }
 
+// Whether the record at `at` has a first-word column of its own: a column record that opens
+// with a space continues the paragraph before it instead (unless it is the text's first).
+bool HasFirstWordColumn(const std::uint8_t* text, std::size_t at, std::size_t codesEnd) {
+    const bool beginsWithSpace = at + 2 < codesEnd && text[at + 2] == kSpaceCode;
+    return (text[at + 1] >> 6) != 0 && !IsRuleStyle(text[at]) && (at == 0 || !beginsWithSpace);
+}
+
+// Measures, in each style's font, the first word of every record with a first-word column
+// together with the space after it, and keeps the widest per style key. Returns false when
+// memory runs out.
+bool MeasureFirstWords(LayoutPass& pass) {
+    int selected = pass.currentStyle;
+    for (std::size_t at = 0; at + 1 < pass.length && pass.text[at] != 0;) {
+        const std::size_t codesStart = at + 2;
+        const std::size_t codesEnd = RecordEnd(pass.text, pass.length, codesStart);
+        const std::uint8_t style = pass.text[at];
+        if (HasFirstWordColumn(pass.text, at, codesEnd)) {
+            if (StyleKey(style) != StyleKey(selected)) {
+                SelectStyle(pass.pane, style);
+                selected = style;
+            }
+            const std::size_t total = codesEnd - codesStart;
+            const bool rightToLeft = (style & kStyleRightToLeft) != 0;
+            const std::uint8_t* work = pass.text + codesStart;
+            if (rightToLeft) {
+                work = ReadingOrderCopy(pass, work, total);
+                if (!work) return false;
+            }
+            std::size_t pos = 0;
+            while (pos < total && work[pos] == kSpaceCode) ++pos;
+            const std::size_t first = pos;
+            while (pos < total && work[pos] != kSpaceCode) ++pos;
+            if (pos < total) ++pos;  // the space that parts the word from the body
+            const RunFit fit = FitLine(pass, rightToLeft, work + first, kUnboundedWidth,
+                                       std::int32_t(pos - first));
+            std::int32_t& widest = pass.widestFirstWord[StyleKey(style)];
+            widest = std::max(widest, fit.width);
+        }
+        at = (IsRuleStyle(style) && pass.text[at + 1] == 0) ? at + 3 : codesEnd + 1;
+    }
+    if (StyleKey(selected) != StyleKey(pass.currentStyle))
+        SelectStyle(pass.pane, pass.currentStyle);
+    return true;
+}
+
 // Ends the table after the lines made so far and counts its rows. The chunk's last line never
 // carries a gap row.
 void FinishTable(LayoutPass& pass) {
@@ -256,7 +306,7 @@ int LayoutText(TextPane* pane, const std::uint8_t* text, std::size_t length) {
 
     std::uint8_t previousIndent = 0;
     std::size_t at = 0;
-    bool ok = true;
+    bool ok = MeasureFirstWords(pass);
     while (ok && at + 1 < length && text[at] != 0) {
         const std::uint8_t style = text[at];
         const std::uint8_t indentByte = text[at + 1];

@@ -114,24 +114,51 @@ TEST_F(PaneTest, FirstWordColumnOnRightToLeftParagraph) {
 TEST_F(PaneTest, FirstWordColumnOnLeftToRightParagraph) {
     MakePane(100, 200);
     ASSERT_EQ(Layout({{kLeftToRight, 0x40, "ab ccc"}}), kLayoutOk);
+    // "ab" and the space after it (20 pixels) are wider than one maxCharWidth: the column takes
+    // them, so the word is shown whole and apart from the body.
+    const std::int32_t column = 2 * kLetter + 4;
     EXPECT_EQ(Line(0).start, 2);  // the first word's offset
     EXPECT_EQ(Line(0).length, 3);
-    EXPECT_EQ(Line(0).x, kMaxCharWidth);
-    EXPECT_EQ(Line(0).firstWordWidth, kMaxCharWidth);
+    EXPECT_EQ(Line(0).x, column);
+    EXPECT_EQ(Line(0).firstWordWidth, column);
 
     surface.ClearCalls();
     ASSERT_EQ(PaintPane(pane.get(), true), 0);
     const auto texts = surface.CallsOf(DrawOp::DrawText);
-    // The word fitted to the column ("a": "ab" is 16 pixels), centred in its own box at the
-    // left, then the body glyph by glyph.
+    // The word centred in its own box at the left, then the body glyph by glyph.
     const auto word = std::find_if(texts.begin(), texts.end(), [](const DrawCall& c) {
-        return c.text == u"\u05D0" && c.rect.left == 0;
+        return c.text == u"\u05D0\u05D1" && c.rect.left == 0;
     });
     ASSERT_NE(word, texts.end());
-    EXPECT_EQ(word->rect.right, kLetter);
+    EXPECT_EQ(word->rect.right, 2 * kLetter);
     EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
                             [](const DrawCall& c) { return c.text == u"\u05D2"; }),
               3);
+}
+
+// Verse numbers of one and two letters: every column record of the text gets the column its
+// widest first word needs with a space, also those before it, so the bodies line up and no
+// number touches its verse.
+TEST_F(PaneTest, FirstWordColumnFitsTheWidestFirstWord) {
+    MakePane(80, 200);
+    ASSERT_EQ(Layout({{kPara, 0x40, "a bbb"}, {kPara, 0x40, "cc bbb"}, {kPara, 0, "d"}}),
+              kLayoutOk);
+    const std::int32_t column = 2 * kLetter + 4;
+    for (int i : {0, 1}) {
+        EXPECT_EQ(Line(i).firstWordWidth, column) << i;
+        EXPECT_EQ(Line(i).x, 80 - column - 3 * kLetter) << i;
+    }
+    EXPECT_EQ(Line(2).firstWordWidth, 0);
+
+    surface.ClearCalls();
+    ASSERT_EQ(PaintPane(pane.get(), true), 0);
+    const auto texts = surface.CallsOf(DrawOp::DrawText);
+    // The word's two letters, whole, at the pane's right edge.
+    std::vector<std::int32_t> lefts;
+    for (const DrawCall& c : texts)
+        if (c.text == u"\u05D2") lefts.push_back(c.rect.left);
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (std::vector<std::int32_t>{80 - 2 * kLetter, 80 - kLetter}));
 }
 
 TEST_F(PaneTest, RecordOpeningWithSpaceContinuesTheIndent) {
