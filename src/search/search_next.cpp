@@ -113,20 +113,20 @@ std::uint32_t SearchStartOffset(const AppState& app) {
     }
     if (top < 0) return kBeyondChunk;
     const std::uint32_t s = pane->lines[top].start;
-    const std::uint32_t l = pane->lines[top].length;
+    // The top line holds s to e inclusive; e takes in a first word standing in its column.
+    const std::uint32_t e = std::uint32_t(LineShownEnd(*pane, pane->lines[top]));
     // The line's first code in reading order; a rule line (no codes) gives its record's indent
     // byte, from which the following records are searched.
-    const std::uint32_t topLineFirst = s + l - 1;
+    const std::uint32_t topLineFirst = e - 1;
 
     if (pane->hitStart == 0 && pane->hitEnd == 0) return topLineFirst;
-    const bool hitBeginsOnTopLine = s <= pane->hitEnd && pane->hitEnd <= s + l;
+    const bool hitBeginsOnTopLine = s <= pane->hitEnd && pane->hitEnd <= e;
     if (!hitBeginsOnTopLine && pane->topRow < pane->maxTopRow) return topLineFirst;
     if (s != pane->hitStart) return std::uint32_t(pane->hitStart) - 1;
 
     // The previous hit ends where the top line ends: go on with the line below it.
     if (top + 1 < pane->lineCount) {
-        const LineEntry& next = pane->lines[top + 1];
-        const std::uint32_t after = std::uint32_t(next.start) + next.length;
+        const std::uint32_t after = std::uint32_t(LineShownEnd(*pane, pane->lines[top + 1]));
         // After a hyphen break the line below ends right at s, where the previous hit ended: start
         // one lower so that the same hit is not found again.
         return after < s ? after : s - 1;
@@ -153,7 +153,7 @@ bool ScrollToOffset(TextPane* pane, std::uint16_t offset) {
     std::uint32_t rows = 0;
     for (std::int32_t i = 0; i < pane->lineCount; ++i) {
         const LineEntry& line = pane->lines[i];
-        if (line.start <= offset && std::uint32_t(line.start) + line.length >= offset) {
+        if (line.start <= offset && LineShownEnd(*pane, line) >= offset) {
             pane->topRow = std::uint16_t(rows < pane->maxTopRow ? rows : pane->maxTopRow);
             return true;
         }

@@ -26,8 +26,9 @@ std::uint32_t SearchStartOffset(const AppState& app);
 // chunk c) loads the partner chunk into the other pane.
 void ActivateHitPane(AppState& app, WindowHandle owner, int c, bool inPlace);
 
-// Scrolls the pane so that the line holding offset is its top row (at most maxTopRow). False,
-// and topRow unchanged, when no line holds it.
+// Scrolls the pane so that the line holding offset is its top row (at most maxTopRow); a line
+// with a first-word column holds that word too. False, and topRow unchanged, when no line holds
+// it.
 bool ScrollToOffset(TextPane* pane, std::uint16_t offset);
 
 // The chunks the walk visits after c, in order: every other chunk, or only the main texts when

@@ -93,3 +93,9 @@ RunFit FitRun(DrawSurface& surface, DisplayContext& display, const std::uint8_t*
 
 // Where a record's codes end: the offset of its NUL, or length when the buffer ends first.
 std::size_t RecordEnd(const std::uint8_t* text, std::size_t length, std::size_t codesStart);
+
+// One past the last stored code the line shows, so that it holds the offsets from start to this
+// end, both inclusive (its end counted, as start + length is for a plain line). A line with a
+// first-word column shows that word too: in a right-to-left record it is stored after the body
+// and its spaces and runs to the record's end; in a left-to-right one the body follows it.
+std::size_t LineShownEnd(const TextPane& pane, const LineEntry& line);

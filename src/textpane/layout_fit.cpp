@@ -1,4 +1,5 @@
-// Fitting runs of codes into a width, and finding where a record ends.
+// Fitting runs of codes into a width, finding where a record ends and how far a line reaches.
+#include <algorithm>
 #include <cstring>
 
 #include "textpane/char_tables.h"
@@ -13,6 +14,18 @@ std::size_t RecordEnd(const std::uint8_t* text, std::size_t length, std::size_t 
     if (codesStart >= length) return length;
     const void* nul = std::memchr(text + codesStart, 0, length - codesStart);
     return nul ? std::size_t(static_cast<const std::uint8_t*>(nul) - text) : length;
+}
+
+std::size_t LineShownEnd(const TextPane& pane, const LineEntry& line) {
+    const std::size_t bodyEnd = std::size_t(line.start) + line.length;
+    if (line.firstWordWidth == 0 || !pane.text) return bodyEnd;
+    const std::uint8_t* text = pane.text.get();
+    const std::size_t length = pane.textLength;
+    if (line.style & kStyleRightToLeft) return std::max(RecordEnd(text, length, bodyEnd), bodyEnd);
+    std::size_t body = line.start;
+    while (body < length && text[body] != 0 && text[body] != kSpaceCode) ++body;
+    while (body < length && text[body] == kSpaceCode) ++body;
+    return body + line.length;
 }
 
 RunFit FitCodes(const std::uint16_t* widths, const std::uint8_t* codes, std::uint32_t limit,

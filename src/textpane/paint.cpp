@@ -207,7 +207,7 @@ int PaintHit(TextPane* pane) {
     for (std::uint16_t i = start.index; Visible(*pane, i, room); ++i) {
         const LineEntry& line = pane->lines[i];
         const bool inHit = !IsRuleStyle(line.style) && line.start <= pane->hitEnd &&
-                           line.start + line.length >= pane->hitStart;
+                           LineShownEnd(*pane, line) >= pane->hitStart;
         if (inHit) {
             if (StyleKey(line.style) != StyleKey(current)) SelectStyle(pane, line.style);
             current = line.style;

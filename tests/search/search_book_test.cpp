@@ -3,10 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
 #include "app_fixture.h"
+#include "book_source_records.h"
 #include "search/search_keyboard.h"
 #include "search/search_match.h"
 #include "search/search_next.h"
+#include "search_fixture.h"
+#include "textpane/layout.h"
 
 namespace {
 
@@ -227,6 +234,141 @@ TEST_F(SearchBookTest, TheHitIsHighlightedAndTheBannerDrawnLast) {
         return c.op == DrawOp::FillRect && c.colour == RGB(255, 255, 0);
     });
     EXPECT_GE(yellowFills, 2);
+}
+
+// Verse records as the genealogies have them: each record's first word, its verse number, stands
+// in a column of its own. Written in reading order with the letter codes 'a' to '{'; a
+// right-to-left record stores them reversed. Records 0, 2, 4 are numbered "c", records 1, 3, 5
+// "kh"; the bodies hold neither letter, and plain paragraphs after them give the pane rows to
+// scroll over.
+const char* const kVerseRecords[] = {"c mnop qrs", "kh mno pqr", "c mnp rst",
+                                     "kh mxy zst", "c mop rsx",  "kh mqr stx"};
+constexpr std::uint8_t kColumnIndent = 0x40;
+
+std::string StoredOrder(std::string reading) {
+    std::reverse(reading.begin(), reading.end());
+    return reading;
+}
+
+struct ColumnHitCase {
+    const char* pattern;   // in reading order
+    std::uint16_t length;  // codes the hit takes from the first word on, in reading order
+    int records[3];        // the records of the first search and two Search Agains
+};
+
+class ColumnHitTest : public SearchBookTest, public ::testing::WithParamInterface<ColumnHitCase> {
+  protected:
+    void SetUp() override {
+        SearchBookTest::SetUp();
+        std::vector<std::string> records;
+        for (const char* verse : kVerseRecords)
+            records.push_back(Rec(StoredOrder(verse), kPlainPara, kColumnIndent));
+        for (int i = 0; i < 12; ++i) records.push_back(Rec("stuvw xyz"));
+        const std::vector<std::uint8_t> bytes = Chunk(records);
+        Owned<std::uint8_t> text = TryAllocateArray<std::uint8_t>(bytes.size());
+        std::memcpy(text.get(), bytes.data(), bytes.size());
+        ASSERT_EQ(LayoutPane(app.TopPane.get(), std::move(text), bytes.size()), kLayoutOk);
+        app.TopPane->topRow = 0;
+        app.ActivePane = app.TopPane.get();
+        // One line and its gap row per record, so record i's line is row 2i.
+        ASSERT_EQ(app.TopPane->lineCount, 18);
+        ASSERT_GE(app.TopPane->maxTopRow, 8);
+        std::size_t at = 0;
+        for (const std::string& r : records) {
+            recordEnds.push_back(std::uint16_t(at + r.size() - 1));
+            at += r.size();
+        }
+    }
+    void SetPattern(const char* reading) {
+        const std::string stored = StoredOrder(reading);
+        std::memset(app.SearchString, 0, sizeof app.SearchString);
+        std::memcpy(app.SearchString, stored.data(), stored.size());
+    }
+    std::vector<std::uint16_t> recordEnds;  // offset of each record's NUL
+};
+
+TEST_P(ColumnHitTest, AHitInAVerseNumberIsScrolledToAndSearchAgainMovesOn) {
+    const ColumnHitCase& c = GetParam();
+    SetPattern(c.pattern);
+    const std::uint8_t* fixture = app.TopPane->text.get();
+    const TextPane& pane = *app.TopPane;
+    for (int step = 0; step < 3; ++step) {
+        const int record = c.records[step];
+        window.surface.ClearCalls();
+        ASSERT_TRUE(Again()) << "step " << step;
+        ASSERT_EQ(pane.text.get(), fixture) << "step " << step;  // found in place, no walk
+        EXPECT_EQ(KeyPane(app), app.TopPane.get());
+        // The hit begins with the verse number, the record's last stored codes.
+        EXPECT_EQ(pane.hitEnd, recordEnds[std::size_t(record)]) << "step " << step;
+        EXPECT_EQ(pane.hitStart, recordEnds[std::size_t(record)] - c.length) << "step " << step;
+        EXPECT_EQ(pane.topRow, std::min<int>(2 * record, pane.maxTopRow)) << "step " << step;
+        // The verse number is drawn in the hit's colours (as much of it as its column shows).
+        const std::u16string number = record % 2 == 0 ? u"\u05D2" : u"\u05D7\u05DA";
+        std::u16string highlighted;
+        for (const DrawCall& call : window.surface.calls) {
+            if ((call.op == DrawOp::DrawText || call.op == DrawOp::ExtTextOut) &&
+                call.textColour == kDayPalette.hitText && call.bkColour == kDayPalette.hitFill)
+                highlighted += call.text;
+        }
+        EXPECT_NE(highlighted.find_first_of(number), std::u16string::npos) << "step " << step;
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(VerseNumbers, ColumnHitTest,
+                         ::testing::Values(ColumnHitCase{"c", 1, {0, 2, 4}},
+                                           ColumnHitCase{"kh", 2, {1, 3, 5}},
+                                           ColumnHitCase{"kh m", 4, {1, 3, 5}},
+                                           ColumnHitCase{"k?", 2, {1, 3, 5}},
+                                           ColumnHitCase{"k*m", 4, {1, 3, 5}}));
+
+// How often a letter stands in the book's source text, counted over the records of every
+// article and commentary (the index is not searched).
+int SourceCount(const std::string& letter) {
+    int count = 0;
+    for (int article = 1; article <= 24; ++article) {
+        char number[3];
+        std::snprintf(number, sizeof number, "%02d", article);
+        const std::string dir = BOOK_SOURCE_DIR;
+        for (const auto& [file, chunk] :
+             {std::pair{dir + "/main-" + number + ".txt", 2 * article - 1},
+              std::pair{dir + "/commentary-" + number + ".txt", 2 * article}}) {
+            for (const std::string& record : SourceRecords(file, chunk))
+                for (std::size_t at = record.find(letter); at != std::string::npos;
+                     at = record.find(letter, at + letter.size()))
+                    ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(SearchBookTest, SearchAgainForOneLetterVisitsEveryHitInTheBookOnce) {
+    // Bet, with and without its dagesh, in every verse number, title and record of the book.
+    const int expected = SourceCount("\u05D1") + SourceCount("\uFB31");
+    ASSERT_GT(expected, 1000);
+    SetSearch(u"ב");
+    std::set<std::pair<int, std::uint16_t>> seen;
+    std::pair<int, std::uint16_t> first{0, 0};
+    for (int i = 0; i <= expected + 1; ++i) {
+        ASSERT_TRUE(Again());
+        const TextPane& pane = *KeyPane(app);
+        const std::pair<int, std::uint16_t> at{app.Lesson + (Now().bottomActive ? 1 : 0),
+                                               pane.hitEnd};
+        if (i == 0) first = at;
+        if (i > 0 && at == first) break;
+        ASSERT_TRUE(seen.insert(at).second)
+            << "hit " << i << " in chunk " << at.first << " at " << at.second << " again";
+        // The hit's line is the top line, unless the pane stands at its last page.
+        if (pane.topRow != pane.maxTopRow) {
+            std::uint32_t row = 0;
+            std::int32_t line = 0;
+            while (row < pane.topRow) row += std::uint32_t(RowsOf(pane.lines[line++]));
+            ASSERT_LE(pane.lines[line].start, pane.hitEnd - 1) << "hit " << i;
+            ASSERT_GE(LineShownEnd(pane, pane.lines[line]), pane.hitEnd - 1u) << "hit " << i;
+        }
+    }
+    EXPECT_EQ(int(seen.size()), expected);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace
