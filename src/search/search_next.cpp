@@ -26,6 +26,7 @@ void ShowHit(AppState& app, std::uint16_t found, std::uint16_t length) {
     RepaintPanes(app, kRepaintWindow);
     pane->hitStart = std::uint16_t(found - length + 1);
     pane->hitEnd = std::uint16_t(found + 1);
+    pane->hitTopRow = pane->topRow;
     RepaintPanes(app, kRepaintSearch);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
     DrawFoundBanner(pane);
@@ -121,7 +122,12 @@ std::uint32_t SearchStartOffset(const AppState& app) {
 
     if (pane->hitStart == 0 && pane->hitEnd == 0) return topLineFirst;
     const bool hitBeginsOnTopLine = s <= pane->hitEnd && pane->hitEnd <= e;
-    if (!hitBeginsOnTopLine && pane->topRow < pane->maxTopRow) return topLineFirst;
+    // A hit that no longer begins on the top line is left behind when the pane has been scrolled
+    // by hand since it was shown, also onto the last page. Left where the search put it, the pane
+    // may stand at maxTopRow with the hit below the top line: the search goes on after the hit.
+    const bool scrolledByHand = pane->topRow != pane->hitTopRow;
+    if (!hitBeginsOnTopLine && (scrolledByHand || pane->topRow < pane->maxTopRow))
+        return topLineFirst;
     if (s != pane->hitStart) return std::uint32_t(pane->hitStart) - 1;
 
     // The previous hit ends where the top line ends: go on with the line below it.

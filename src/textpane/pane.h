@@ -36,6 +36,9 @@ struct TextPane {
     std::uint16_t maxTopRow = 0;
     std::uint16_t hitStart = 0;  // search hit [hitStart, hitEnd) in text offsets; 0, 0: none
     std::uint16_t hitEnd = 0;
+    // topRow as the search left it when it showed the hit: a pane whose topRow differs has been
+    // scrolled by hand since.
+    std::uint16_t hitTopRow = 0;
     PaneSelection selection{};  // text selected with the mouse; dropped by every layout
 };
 

@@ -371,4 +371,36 @@ TEST_F(SearchBookTest, SearchAgainForOneLetterVisitsEveryHitInTheBookOnce) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// The index of the line that holds offset, or -1.
+std::int32_t LineOf(const TextPane& pane, std::uint32_t offset) {
+    for (std::int32_t i = 0; i < pane.lineCount; ++i) {
+        if (pane.lines[i].start <= offset && LineShownEnd(pane, pane.lines[i]) >= offset) return i;
+    }
+    return -1;
+}
+
+TEST_F(SearchBookTest, AfterScrollingByHandToTheLastPageSearchAgainGoesOnFromThere) {
+    SetSearch(u"אשר");
+    ASSERT_TRUE(Again());
+    ASSERT_EQ(app.Lesson, 1);
+    TextPane& pane = *app.TopPane;
+    ASSERT_EQ(KeyPane(app), &pane);
+    ASSERT_LT(pane.topRow, pane.maxTopRow);
+    const std::uint16_t previous = pane.hitEnd;
+    while (pane.topRow < pane.maxTopRow) ASSERT_EQ(HandleKeyDown(app, kVkNext), 0);
+    // The last page's top line lies below the hit.
+    std::uint32_t row = 0;
+    std::int32_t topLine = 0;
+    while (row < pane.topRow) row += std::uint32_t(RowsOf(pane.lines[topLine++]));
+    ASSERT_LT(LineOf(pane, previous - 1), topLine);
+
+    ASSERT_TRUE(HandleCommand(app, kCmdSearchAgain));
+    // The last verse holds the word: the next hit is on the last page, not the one after the
+    // previous hit higher up.
+    EXPECT_EQ(app.Lesson, 1);
+    ASSERT_EQ(KeyPane(app), &pane);
+    EXPECT_EQ(pane.topRow, pane.maxTopRow);
+    EXPECT_GE(LineOf(pane, pane.hitEnd - 1), topLine);
+}
+
 }  // namespace

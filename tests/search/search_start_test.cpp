@@ -36,10 +36,12 @@ class SearchStartTest : public ::testing::Test {
         pane()->maxTopRow = 4;
     }
     TextPane* pane() { return app.TopPane.get(); }
+    // The pane at topRow with the hit as the search left them.
     void Set(std::uint16_t topRow, std::uint16_t hitStart, std::uint16_t hitEnd) {
         pane()->topRow = topRow;
         pane()->hitStart = hitStart;
         pane()->hitEnd = hitEnd;
+        pane()->hitTopRow = topRow;
     }
 
     TestSurface surface;
@@ -92,6 +94,24 @@ TEST_F(SearchStartTest, AHitEndingItsRecordGoesOnWithTheNextRecordAtMaxTopRow) {
     pane()->maxTopRow = 0;
     Set(0, 2, 5);                           // "def" ends record 1 and lies below the top line
     EXPECT_EQ(SearchStartOffset(app), 1u);  // record 1's indent byte: record 2 comes next
+}
+
+TEST_F(SearchStartTest, AfterScrollingByHandTheSearchBeginsWithTheTopLineAlsoOnTheLastPage) {
+    Set(0, 7, 9);        // "ab" on line 0
+    pane()->topRow = 4;  // scrolled by hand to the last page
+    EXPECT_EQ(SearchStartOffset(app), 13u);
+    pane()->topRow = 1;  // and up again, the hit still above the top line
+    EXPECT_EQ(SearchStartOffset(app), 4u);
+    pane()->topRow = 0;  // back to where the hit was shown: on after it
+    EXPECT_EQ(SearchStartOffset(app), 6u);
+
+    // Shown at the last page, below its top line, and scrolled away and back.
+    pane()->maxTopRow = 1;
+    Set(1, 15, 16);  // "h" on line 2
+    pane()->topRow = 0;
+    EXPECT_EQ(SearchStartOffset(app), 8u);
+    pane()->topRow = 1;
+    EXPECT_EQ(SearchStartOffset(app), 14u);
 }
 
 TEST(NextWalkChunk, VisitsEveryOtherChunkOnceInOrder) {
