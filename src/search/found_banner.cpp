@@ -16,6 +16,34 @@ TitleRun RunOfRecord(const std::uint8_t* text, std::size_t length, std::size_t a
     return TitleRun{text + codes, std::int32_t(end - codes), 0};
 }
 
+// Fits a run into the pane's width. When it is wider, the banner keeps its first codes in reading
+// order: a right-to-left record stores them last, so there the cut drops the first stored codes
+// instead, and never between a letter and its points, which are stored before it.
+void FitTitleRun(TextPane& pane, TitleRun& run) {
+    DrawSurface& surface = *pane.surface;
+    const RunFit whole = FitRun(surface, *pane.display, run.codes, pane.width, run.count);
+    // The record's style byte stands two bytes before its codes.
+    const bool rightToLeft = (run.codes[-2] & kStyleRightToLeft) != 0;
+    if (!rightToLeft || whole.count >= run.count) {
+        run.count = whole.count;
+        run.width = whole.width;
+        return;
+    }
+    for (std::int32_t cut = 1; cut < run.count; ++cut) {
+        if (!HasAdvance(run.codes[cut - 1])) continue;  // a point of the code at cut
+        const std::int32_t rest = run.count - cut;
+        const RunFit fit = FitRun(surface, *pane.display, run.codes + cut, pane.width, rest);
+        if (fit.count >= rest) {
+            run.codes += cut;
+            run.count = rest;
+            run.width = fit.width;
+            return;
+        }
+    }
+    run.count = 0;
+    run.width = 0;
+}
+
 void DrawLine(TextPane& pane, const TitleRun& run, Rect& inner, std::int32_t h) {
     const std::int32_t w = inner.right - inner.left;
     const PaneBox box{inner.left + (w - run.width) / 2, inner.top, run.width, h};
@@ -71,10 +99,7 @@ void DrawFoundBanner(TextPane* pane) {
     const BkMode keptMode = surface.SetBkMode(BkMode::Opaque);
 
     for (TitleRun* run : {&title, &subtitle}) {
-        if (run->count == 0) continue;
-        const RunFit fit = FitRun(surface, *pane->display, run->codes, pane->width, run->count);
-        run->count = fit.count;
-        run->width = fit.width;
+        if (run->count > 0) FitTitleRun(*pane, *run);
     }
     const std::int32_t m = title.width > subtitle.width ? title.width : subtitle.width;
     std::int32_t outerWidth = m + 2 * h + 8;

@@ -116,18 +116,34 @@ TEST_F(BannerTest, AtNightTheSameBoxTakesTheNightColours) {
     EXPECT_EQ(texts[0].bkColour, night.bannerFill);
 }
 
-TEST_F(BannerTest, ATitleWiderThanThePaneIsCutAndTheBoxTakesThePaneWidth) {
-    // 12 letters of 8 pixels in a pane 60 wide: 7 fit (56 pixels).
-    MakePane(10, 30, 60, 100, {Rec("abcdefghijkl", kTitle)});
-    DrawFoundBanner(pane.get());
-    const std::vector<Frame> frames = Frames();
-    ASSERT_EQ(frames.size(), 5u);
-    EXPECT_TRUE(frames[0].rect == (Rect{10, 106, 70, 128}));
-    const std::vector<DrawCall> texts = surface.CallsOf(DrawOp::DrawText);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text.size(), 7u);
-    // The inner box is 50 wide; the 56-pixel title starts 3 pixels left of it.
-    EXPECT_TRUE(texts[0].rect == (Rect{12, 111, 68, 123}));
+TEST_F(BannerTest, ATitleWiderThanThePaneIsCutAtItsEndAndTheBoxTakesThePaneWidth) {
+    // 12 letters of 8 pixels in a pane 60 wide: 7 fit (56 pixels). The title is read from its
+    // last stored code, so the 7 kept are the last stored, and the first 5 are cut.
+    const std::u16string firstSevenRead = u"\u05D5\u05D6\u05D7\u05D8\u05D9\u05DA\u05DB";
+    struct Case {
+        std::string title;
+        std::u16string shown;
+    };
+    const Case cases[] = {
+        {"abcdefghijkl", firstSevenRead},
+        // A point is stored before its letter: the cut keeps the qamats of "f" with it.
+        {std::string("abcde") + kQamats + "fghijkl", u"\u05B8" + firstSevenRead},
+        // ...and drops the hiriq of the "e" it cuts.
+        {std::string("abcd") + kHiriq + "efghijkl", firstSevenRead},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        MakePane(10, 30, 60, 100, {Rec(c.title, kTitle)});
+        DrawFoundBanner(pane.get());
+        const std::vector<Frame> frames = Frames();
+        ASSERT_EQ(frames.size(), 5u);
+        EXPECT_TRUE(frames[0].rect == (Rect{10, 106, 70, 128}));
+        const std::vector<DrawCall> texts = surface.CallsOf(DrawOp::DrawText);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, c.shown);
+        // The inner box is 50 wide; the 56-pixel title starts 3 pixels left of it.
+        EXPECT_TRUE(texts[0].rect == (Rect{12, 111, 68, 123}));
+    }
 }
 
 TEST_F(BannerTest, ASubtitleAddsALineUnderTheTitleEachCentredByItsOwnWidth) {
