@@ -44,7 +44,9 @@ void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t h
     ResizeIndexList(list, width, height);
     RestoreIndexExpansion(list, shown.get());
     if (Ended(state)) return;
-    if (list->maxTop == 0) list->topLine = 0;
+    // A taller list needs fewer lines above its first drawn one: past maxTop the page would end
+    // in blank rows and the bar's thumb would stand beyond its range.
+    if (list->topLine > list->maxTop) list->topLine = list->maxTop;
     PaintIndexList(list, true);
     UpdateIndexScrollBar(state);
 }

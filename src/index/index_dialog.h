@@ -40,7 +40,8 @@ struct IndexDialogState {
 // Builds the list on the surface and asks for the full size (which brings IndexDialogSize).
 void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& window,
                      DrawSurface* surface, std::uint16_t lesson, const PaneSettings& settings);
-// The client area is now width x height: lays the list out again keeping what was shown, paints.
+// The client area is now width x height: lays the list out again keeping what was shown, brings
+// topLine within the new maxTop, paints.
 void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t height);
 // Paints the list, erasing first.
 void IndexDialogPaint(IndexDialogState& state);

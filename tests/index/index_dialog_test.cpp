@@ -103,6 +103,37 @@ TEST_F(IndexDialogTest, AResizeThatFitsEverythingGoesBackToTheHead) {
     EXPECT_EQ(window.bar.maximum, 0);
 }
 
+TEST_F(IndexDialogTest, AResizeKeepsTheTopLineWithinTheNewRangeAndFillsThePage) {
+    const struct {
+        int entries;
+        std::uint16_t topLine;  // before the resize
+        std::int32_t height;    // the new client height
+        std::uint16_t maxTop;   // at that height
+        std::uint16_t topLineAfter;
+    } cases[] = {
+        {24, 13, 304, 5, 5},  // grown while scrolled down: held at the new end
+        {24, 18, 200, 12, 12}, {24, 3, 304, 5, 3},    // within the new range: stays
+        {24, 13, 100, 18, 13}, {24, 13, 60, 21, 13},  // shrunk: stays
+        {5, 3, 100, 0, 0},                            // everything fits: back to the head
+    };
+    for (const auto& c : cases) {
+        Open(c.entries);
+        state.list->topLine = c.topLine;
+        window.client.bottom = c.height;
+        IndexDialogSize(state, 200, c.height);
+        const std::string label = std::to_string(c.entries) + " entries, topLine " +
+                                  std::to_string(c.topLine) + ", height " +
+                                  std::to_string(c.height);
+        EXPECT_EQ(state.list->maxTop, c.maxTop) << label;
+        EXPECT_EQ(state.list->topLine, c.topLineAfter) << label;
+        EXPECT_EQ(window.bar.maximum, c.maxTop) << label;
+        EXPECT_EQ(window.bar.position, c.topLineAfter) << label;
+        // The page holds every shown line from topLine on that fits: no blank rows at its end.
+        const int fitting = c.entries - c.maxTop;
+        EXPECT_EQ(state.list->drawnCount, std::min(fitting, c.entries - c.topLineAfter)) << label;
+    }
+}
+
 TEST_F(IndexDialogTest, ATapOnAnEntryChoosesItOkKeepsTheLessonCancelGivesZero) {
     Open();
     IndexDialogTap(state, 180, 20);  // the second line: lesson 3
