@@ -26,7 +26,8 @@ struct AppHooks {
     // Loading steps of LoadSettings; false when memory ran out.
     std::function<bool(AppState&)> loadIndexBitmaps;
     std::function<bool(AppState&)> loadBookmarks;
-    // ShutDown step 12: write the bookmarks (only when they were loaded), then release them.
+    // ShutDown step 12: write the bookmarks (only when they were loaded, or the store could not
+    // give them), then release them.
     std::function<void(AppState&)> saveBookmarks;
     std::function<void(AppState&)> freeBookmarks;
     // The Bookmark item's check mark for the current Lesson, in set mode.
@@ -70,6 +71,9 @@ struct AppState : PersistedValues {
     std::uint16_t BookmarkCount = 0;
     Owned<std::uint16_t> BookmarkList;      // the bookmarked lessons
     std::uint16_t BookmarkPromptFlags = 0;  // bit 0: do not ask before removing a bookmark
+    // Bit lesson / 2 for each lesson the user added or took off this run: what the exit applies
+    // to the stored list when that list could not be read at start-up.
+    std::uint32_t BookmarksChanged = 0;
 
     // The main window's frame.
     ScrollBarId BottomScrollBar = ScrollBarId::None;

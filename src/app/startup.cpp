@@ -104,7 +104,8 @@ void ShutDown(AppState& app) {
     app.TopPane.reset();
     app.BottomPane.reset();
 
-    if ((app.LoadedValues & kLoadedBookmarks) && app.Hooks.saveBookmarks)
+    // Bookmarks the store could not give are saved too: only the user's changes go back.
+    if (((app.LoadedValues | app.UnreadableValues) & kLoadedBookmarks) && app.Hooks.saveBookmarks)
         app.Hooks.saveBookmarks(app);
     CommitSettingsTransaction();
     if (app.Hooks.freeBookmarks) app.Hooks.freeBookmarks(app);

@@ -1,5 +1,6 @@
 #include "index/bookmarks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,60 @@ Owned<std::uint16_t> ListFromStoredValue(const std::uint8_t* bytes, std::uint32_
     return list;
 }
 
+// The lesson's bit in BookmarksChanged; lessons (1 to 47) take bits 0 to 23.
+std::uint32_t LessonBit(std::uint16_t lesson) {
+    return lesson / 2 < 32 ? 1u << (lesson / 2) : 0;
+}
+
+bool Contains(const std::vector<std::uint16_t>& lessons, std::uint16_t lesson) {
+    return std::find(lessons.begin(), lessons.end(), lesson) != lessons.end();
+}
+
+// The lessons of a list ended by a 0; none without a list.
+std::vector<std::uint16_t> LessonsOf(const std::uint16_t* list) {
+    std::vector<std::uint16_t> lessons;
+    for (const std::uint16_t* p = list; p && *p != 0; ++p) lessons.push_back(*p);
+    return lessons;
+}
+
+void WriteLessons(const std::vector<std::uint16_t>& lessons) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::uint16_t lesson : lessons) {
+        bytes.push_back(static_cast<std::uint8_t>(lesson & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(lesson >> 8));
+    }
+    bytes.push_back(0);
+    bytes.push_back(0);
+    WriteSettingBlob(kBookmarksValue, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+// The store could not give the list at start-up, so the list in memory holds only what the user
+// added this run. The stored list is read again now and gets exactly the user's changes: each
+// lesson taken off goes, each one added is appended unless it is there already, and every other
+// stored bookmark stays where it is. Without changes, or when the store still cannot be read,
+// nothing is written, so what the store holds is never replaced by a list nobody has seen.
+void SaveChangesOverStoredList(const AppState& app) {
+    if (app.BookmarksChanged == 0) return;
+    std::uint32_t size = 0;
+    ReadStatus status = ReadStatus::kRead;
+    Owned<std::uint8_t> stored = ReadSettingBlob(kBookmarksValue, nullptr, &size, &status);
+    if (status == ReadStatus::kUnreadable || status == ReadStatus::kOutOfMemory) return;
+    std::uint16_t count = 0;
+    Owned<std::uint16_t> storedList;
+    if (stored) {
+        storedList = ListFromStoredValue(stored.get(), size, &count);
+        if (!storedList) return;
+    }
+    const std::vector<std::uint16_t> now = LessonsOf(app.BookmarkList.get());
+    std::vector<std::uint16_t> merged;
+    for (const std::uint16_t lesson : LessonsOf(storedList.get()))
+        if ((app.BookmarksChanged & LessonBit(lesson)) == 0 || Contains(now, lesson))
+            merged.push_back(lesson);
+    for (const std::uint16_t lesson : now)
+        if (!Contains(merged, lesson)) merged.push_back(lesson);
+    WriteLessons(merged);
+}
+
 }  // namespace
 
 bool LoadBookmarks(AppState& app) {
@@ -41,12 +96,18 @@ bool LoadBookmarks(AppState& app) {
     ReadStatus status = ReadStatus::kRead;
     Owned<std::uint8_t> stored = ReadSettingBlob(kBookmarksValue, nullptr, &size, &status);
     if (status == ReadStatus::kOutOfMemory) return false;
+    // The list starts empty, but the exit must not take it for the stored one.
+    if (status == ReadStatus::kUnreadable) app.UnreadableValues |= kLoadedBookmarks;
     if (!stored) return true;
     app.BookmarkList = ListFromStoredValue(stored.get(), size, &app.BookmarkCount);
     return true;
 }
 
 void SaveBookmarks(AppState& app) {
+    if (app.UnreadableValues & kLoadedBookmarks) {
+        SaveChangesOverStoredList(app);
+        return;
+    }
     static const std::uint8_t kEmpty[2] = {0, 0};
     if (!app.BookmarkList) {
         WriteSettingBlob(kBookmarksValue, kEmpty, sizeof kEmpty);
@@ -83,6 +144,7 @@ void AddBookmark(AppState& app) {
     ++app.BookmarkCount;
     grown[app.BookmarkCount] = 0;
     app.BookmarkList = std::move(grown);
+    app.BookmarksChanged |= LessonBit(app.Lesson);
 }
 
 void RemoveBookmark(AppState& app) {
@@ -90,10 +152,12 @@ void RemoveBookmark(AppState& app) {
     std::uint16_t* list = app.BookmarkList.get();
     std::uint16_t kept = 0;
     for (std::uint16_t* p = list; *p != 0; ++p) {
-        if (*p == app.Lesson)
+        if (*p == app.Lesson) {
             --app.BookmarkCount;
-        else
+            app.BookmarksChanged |= LessonBit(app.Lesson);
+        } else {
             list[kept++] = *p;
+        }
     }
     list[kept] = 0;
 }

@@ -36,7 +36,8 @@ int LoadSettings(PersistedValues& values, const LoadSettingsHooks& hooks) {
     auto runHook = [&](const std::function<bool()>& hook, LoadedValue step) {
         if (!hook) return true;
         if (!hook()) return false;
-        values.LoadedValues |= step;
+        // A hook that found the store unreadable has marked its step so itself.
+        if ((values.UnreadableValues & step) == 0) values.LoadedValues |= step;
         return true;
     };
     auto readNumber = [&](const char16_t* name, std::int32_t defaultValue) {

@@ -6,7 +6,8 @@
 #include "settings/persisted_values.h"
 
 // The steps other modules own. Each returns false when memory ran out (AllocOrQuit returned
-// nothing), which ends loading; a step without a hook is skipped and left unmarked.
+// nothing), which ends loading; a step without a hook is skipped and left unmarked. A step that
+// found the store unreadable sets its bit in UnreadableValues, and is then not marked loaded.
 struct LoadSettingsHooks {
     std::function<bool()> loadIndexBitmaps;  // bitmaps 201 to 203 for the index dialog
     std::function<bool()> loadBookmarks;     // the "Bookmarks" value

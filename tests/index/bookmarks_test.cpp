@@ -3,6 +3,7 @@
 #include "index/bookmarks.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -166,6 +167,76 @@ TEST_F(BookmarksTest, RemovingAsksAndEachAnswerActsOnItsOwn) {
     messages.shown.clear();
     HandleCommand(app, kCmdBookmark);
     EXPECT_EQ(messages.shown.size(), 1u);
+}
+
+TEST_F(BookmarksTest, AStoreLockedAtStartGetsOnlyTheUsersChangesOverItsOwnList) {
+    struct Step {
+        std::uint16_t lesson;
+        MessageAnswer answer;  // to the removal's question; Yes when the command adds
+    };
+    const struct {
+        const char* what;
+        std::optional<Bytes> stored;  // none: no value stored
+        std::vector<Step> steps;      // the Bookmark command on each lesson, once the lock is gone
+        std::optional<Bytes> after;   // none: no value stored
+    } cases[] = {
+        {"nothing done", Bytes{3, 0, 5, 0, 0, 0}, {}, Bytes{3, 0, 5, 0, 0, 0}},
+        {"nothing done, nothing stored", std::nullopt, {}, std::nullopt},
+        {"one added",
+         Bytes{3, 0, 5, 0, 0, 0},
+         {{7, MessageAnswer::Yes}},
+         Bytes{3, 0, 5, 0, 7, 0, 0, 0}},
+        {"one added that was stored",
+         Bytes{3, 0, 5, 0, 0, 0},
+         {{3, MessageAnswer::Yes}},
+         Bytes{3, 0, 5, 0, 0, 0}},
+        {"added and taken off again",
+         Bytes{3, 0, 5, 0, 0, 0},
+         {{5, MessageAnswer::Yes}, {5, MessageAnswer::Yes}},
+         Bytes{3, 0, 0, 0}},
+        {"added, and kept on No",
+         Bytes{3, 0, 5, 0, 0, 0},
+         {{9, MessageAnswer::Yes}, {9, MessageAnswer::No}},
+         Bytes{3, 0, 5, 0, 9, 0, 0, 0}},
+        {"two added, the first taken off",
+         Bytes{3, 0, 0, 0},
+         {{9, MessageAnswer::Yes}, {7, MessageAnswer::Yes}, {9, MessageAnswer::Yes}},
+         Bytes{3, 0, 7, 0, 0, 0}},
+        {"added over nothing stored", std::nullopt, {{11, MessageAnswer::Yes}}, Bytes{11, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(storePath);
+        ReopenStore();
+        StoreFaceName();
+        if (c.stored) StoreBookmarks(*c.stored);
+        window = FakeWindowServices{};
+        app = AppState{};
+        InstallBookmarkHooks(app.Hooks);
+
+        // Another process holds the store while the reader starts, and lets go soon after.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath, 0));
+        testing::internal::CaptureStderr();
+        Start();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(app.BookmarkList, nullptr) << c.what << ": nothing could be read";
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+
+        for (const Step& step : c.steps) {
+            GoTo(step.lesson);
+            messages.answers = {step.answer};
+            HandleCommand(app, kCmdBookmark);
+        }
+        Exit();
+        ReopenStore();
+        if (c.after)
+            EXPECT_EQ(StoredBookmarks(), *c.after) << c.what;
+        else
+            EXPECT_FALSE(Stored(kBookmarksValue)) << c.what;
+    }
 }
 
 }  // namespace
