@@ -45,7 +45,7 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
             ChooseFromIndex(app);
             return true;
         case kCmdFont:
-            if (RunFontChooser(app) == kDialogOk) ApplySettingsToPanes(app);
+            if (RunFontChooser(app) == kDialogOk) ApplySettingsKeepingPlace(app);
             return true;
         case kCmdReverse:
             ToggleReverse(app);
@@ -143,12 +143,24 @@ std::int32_t RunFontChooser(AppState& app) {
     return result;
 }
 
-void ApplySettingsToPanes(AppState& app) {
+namespace {
+
+void ApplySettings(AppState& app, int (*apply)(TextPane*, const PaneSettings*)) {
     // The layout chosen may differ: the panes' text conversion must follow before they redraw.
     SyncDisplayOptions(app);
-    ApplyPaneSettings(app.TopPane.get(), &app.PaneSettings);
-    ApplyPaneSettings(app.BottomPane.get(), &app.PaneSettings);
+    apply(app.TopPane.get(), &app.PaneSettings);
+    apply(app.BottomPane.get(), &app.PaneSettings);
     // The texts were laid out again in other rows: the bars' ranges follow, or the thumb at its
     // end would stand for a row that is no longer the last.
     UpdateScrollBars(app);
+}
+
+}  // namespace
+
+void ApplySettingsToPanes(AppState& app) {
+    ApplySettings(app, ApplyPaneSettings);
+}
+
+void ApplySettingsKeepingPlace(AppState& app) {
+    ApplySettings(app, ApplyPaneSettingsKeepingTop);
 }

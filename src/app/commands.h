@@ -33,3 +33,6 @@ std::int32_t RunFontChooser(AppState& app);
 
 // Gives PaneSettings to the upper pane, then to the lower one.
 void ApplySettingsToPanes(AppState& app);
+// The same for a font changed while reading (the chooser's OK, the zoom keys): each pane keeps
+// the code that was read first on its top row on its top row.
+void ApplySettingsKeepingPlace(AppState& app);

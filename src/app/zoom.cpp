@@ -17,7 +17,7 @@ bool ZoomFont(AppState& app, ZoomStep step) {
     }
     if (next == size) return false;
     app.PaneSettings.fontSize = next;
-    ApplySettingsToPanes(app);
+    ApplySettingsKeepingPlace(app);
     // The chooser's OK is followed by a paint of the whole window once the dialog is gone; the
     // lower frame's fill behind the lower pane needs it here too.
     PaintPanes(app, nullptr, kRepaintWindow);

@@ -1,8 +1,8 @@
 #pragma once
 // The zoom keys, a desktop addition: Ctrl+Plus and Ctrl+Minus (and the wheel with Ctrl held) step
 // the display font's size through the font chooser's sizes, and Ctrl+0 goes back to the size
-// chosen there. The new size goes to both panes as the chooser's OK gives its choice, and is kept
-// as "FontSize" like the chooser's.
+// chosen there. The new size goes to both panes as the chooser's OK gives its choice, each pane
+// keeping the passage read at its top, and is kept as "FontSize" like the chooser's.
 
 struct AppState;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "textpane/paint.h"
+#include "textpane/top_code.h"
 
 namespace {
 
@@ -56,17 +57,34 @@ void FreePane(TextPane* pane, bool freeRecord) {
     }
 }
 
+namespace {
+
+// Takes the settings, makes every font again and lays the text out again.
+bool TakeSettings(TextPane* pane, const PaneSettings& settings) {
+    pane->settings = settings;
+    for (FontSlot* slot = pane->fonts.get(); slot; slot = slot->next.get()) {
+        if (slot->font) pane->surface->DeleteObject(slot->font);
+        CreatePaneFont(pane, slot, slot->key);
+    }
+    return LayoutPane(pane) == kLayoutOk;
+}
+
+}  // namespace
+
 int ApplyPaneSettings(TextPane* pane, const PaneSettings* settings) {
     if (!pane) return -1;
     if (!settings) {
         DeletePaneFonts(pane);
         return 0;
     }
-    pane->settings = *settings;
-    for (FontSlot* slot = pane->fonts.get(); slot; slot = slot->next.get()) {
-        if (slot->font) pane->surface->DeleteObject(slot->font);
-        CreatePaneFont(pane, slot, slot->key);
-    }
-    if (LayoutPane(pane) != kLayoutOk) return 1;
+    if (!TakeSettings(pane, *settings)) return 1;
+    return PaintPane(pane, true);
+}
+
+int ApplyPaneSettingsKeepingTop(TextPane* pane, const PaneSettings* settings) {
+    if (!pane || !settings) return ApplyPaneSettings(pane, settings);
+    const std::optional<std::uint16_t> code = TopCode(*pane);
+    if (!TakeSettings(pane, *settings)) return 1;
+    if (code) ScrollToCode(pane, *code);
     return PaintPane(pane, true);
 }

@@ -62,3 +62,9 @@ PaneHandle CreatePane(DrawSurface* surface, DisplayContext* display, const Rect*
 // Returns -1 without a pane, 1 when the layout fails, else PaintPane's result. With none, every
 // font is deleted (the slots stay, to be refilled on their next use) and 0 is returned.
 int ApplyPaneSettings(TextPane* pane, const PaneSettings* settings);
+
+// As ApplyPaneSettings with settings, but the code read first on the top row stays on the top
+// row: the lines break elsewhere in the new font, so topRow follows that code, up to maxTopRow
+// (near the end of the text the last page stays full, and that code is drawn lower on it). A pane
+// at its first row stays there.
+int ApplyPaneSettingsKeepingTop(TextPane* pane, const PaneSettings* settings);

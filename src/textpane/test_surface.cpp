@@ -58,6 +58,13 @@ std::int32_t TestSurface::AdvanceOf(char16_t unit) {
     return 8;
 }
 
+std::int32_t TestSurface::Advance(char16_t unit) const {
+    const std::int32_t advance = AdvanceOf(unit);
+    if (!advancesFollowHeight) return advance;
+    const std::int32_t h = MetricsForHeight(SelectedHeight()).tmAscent;
+    return advance * h / kDefaultPixelHeight;
+}
+
 TextMetrics TestSurface::MetricsForHeight(std::int32_t height) {
     std::int32_t h = height < 0 ? -height : height;
     if (h == 0) h = kDefaultPixelHeight;
@@ -200,7 +207,7 @@ TextExtent TestSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t 
     const std::int32_t n = LengthOf(text, count);
     TextExtent extent{0, 0, MetricsForHeight(SelectedHeight()).tmHeight};
     for (std::int32_t i = 0; i < n; ++i) {
-        extent.width += AdvanceOf(text[i]);
+        extent.width += Advance(text[i]);
         if (extent.width <= maxExtent) extent.fit = i + 1;
     }
     DrawCall call = Record(DrawOp::GetTextExtent);
@@ -214,7 +221,7 @@ TextExtent TestSurface::GetTextExtentExPoint(const char16_t* text, std::int32_t 
 std::int32_t TestSurface::DrawText(const char16_t* text, std::int32_t count, const Rect& rect) {
     const std::int32_t n = LengthOf(text, count);
     DrawCall call = Record(DrawOp::DrawText);
-    for (std::int32_t i = 0; i < n; ++i) call.width += AdvanceOf(text[i]);
+    for (std::int32_t i = 0; i < n; ++i) call.width += Advance(text[i]);
     if (recordCalls) call.text.assign(text, std::size_t(n));
     call.height = MetricsForHeight(SelectedHeight()).tmHeight;
     call.rect = rect;
@@ -230,7 +237,7 @@ void TestSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const 
                              const char16_t* text, std::int32_t count) {
     const std::int32_t n = text ? LengthOf(text, count) : 0;
     DrawCall call = Record(DrawOp::ExtTextOut);
-    for (std::int32_t i = 0; i < n; ++i) call.width += AdvanceOf(text[i]);
+    for (std::int32_t i = 0; i < n; ++i) call.width += Advance(text[i]);
     if (recordCalls && n > 0) call.text.assign(text, std::size_t(n));
     call.height = MetricsForHeight(SelectedHeight()).tmHeight;
     call.x = x;

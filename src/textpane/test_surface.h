@@ -2,7 +2,8 @@
 // A drawing surface with fixed metrics that draws nothing and records every call, so tests can
 // assert exactly what was measured and drawn where, without a display.
 //
-// Metrics (the same for every font; only the heights follow the font's pixel height h, with h = 13
+// Metrics (the same for every font unless advancesFollowHeight is on; only the heights follow the
+// font's pixel height h, with h = 13
 // for the default height 0, a 10-point font at 96 dots per inch):
 //   tmAscent = h, tmDescent = h / 4, tmHeight = h + h / 4, tmMaxCharWidth = 12.
 // Advance of one UTF-16 unit (units are measured as they are, whatever the layout):
@@ -71,6 +72,8 @@ class TestSurface : public DrawSurface {
     // Advance and text height as documented above.
     static std::int32_t AdvanceOf(char16_t unit);
     static TextMetrics MetricsForHeight(std::int32_t height);
+    // The advance of a unit in the font selected: AdvanceOf, scaled when advancesFollowHeight.
+    std::int32_t Advance(char16_t unit) const;
 
     // What the surface knows about an object it created (none for unknown handles).
     std::optional<FontRequest> FontOf(FontHandle font) const;
@@ -96,6 +99,9 @@ class TestSurface : public DrawSurface {
     bool failPens = false;
     bool failBrushes = false;
     std::int32_t dpi = 96;
+    // On: every advance is scaled by h / 13, as a real font's widths grow with its size, so a new
+    // size breaks the lines elsewhere.
+    bool advancesFollowHeight = false;
     std::vector<EnumeratedFont> installedFonts;
 
     FontHandle CreateFontIndirect(const FontRequest& request) override;

@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/event_codes.h"
+#include "app/input.h"
 #include "app_fixture.h"
 
 namespace {
@@ -39,7 +40,118 @@ class ZoomTest : public AppTest {
     }
 };
 
+// The first line a pane draws: after topRow rows, or the line below a gap row topRow falls on.
+const LineEntry* FirstDrawnLine(const TextPane& pane) {
+    std::int32_t rows = 0;
+    std::uint16_t i = 0;
+    while (i < pane.lineCount && rows < pane.topRow) rows += RowsOf(pane.lines[i++]);
+    return i < pane.lineCount ? &pane.lines[i] : nullptr;
+}
+
+// The stored code a person reads first on the line: right-to-left text is stored in display
+// order, so its line's last stored code.
+std::uint16_t FirstReadCode(const LineEntry& line) {
+    const bool rightToLeft = (line.style & kStyleRightToLeft) != 0;
+    return rightToLeft && line.length != 0 ? std::uint16_t(line.start + line.length - 1)
+                                           : line.start;
+}
+
+bool LineHolds(const LineEntry& line, std::uint16_t code) {
+    return line.start == code || (line.start <= code && code < line.start + line.length);
+}
+
+// Whether one of the lines the pane drew holds the code.
+bool DrawnHolds(const TextPane& pane, std::uint16_t code) {
+    const LineEntry* line = FirstDrawnLine(pane);
+    for (std::int32_t rows = 0; line && line->style != 0 && rows < pane.drawnRows; ++line) {
+        if (LineHolds(*line, code)) return true;
+        rows += RowsOf(*line);
+    }
+    return false;
+}
+
+enum class Where { Head, Deep, LastPage };
+
 }  // namespace
+
+TEST_F(ZoomTest, EachPaneKeepsTheLineReadAtItsTopThroughANewSize) {
+    const auto zoom = [](ZoomStep step) { return [step](AppState& a) { ZoomFont(a, step); }; };
+    const struct {
+        const char* what;
+        std::uint32_t size;
+        Where where;  // each pane at the head, two thirds of the way down, or on its last page
+        std::function<void(AppState&)> change;
+        std::int32_t sizeAfter;
+    } cases[] = {
+        {"Ctrl+Minus at 72", 72, Where::Deep, zoom(ZoomStep::Out), 52},
+        {"Ctrl+Plus at 13", 13, Where::Deep, zoom(ZoomStep::In), 14},
+        {"Ctrl+0 from 40", 40, Where::Deep,
+         [](AppState& a) {
+             a.ChosenFontSize = 16;
+             ZoomFont(a, ZoomStep::Back);
+         },
+         16},
+        {"the chooser's OK at 20", 20, Where::Deep, [](AppState& a) { HandleCommand(a, kCmdFont); },
+         30},
+        {"Ctrl+Minus at the head", 72, Where::Head, zoom(ZoomStep::Out), 52},
+        {"Ctrl+Minus on the last page", 72, Where::LastPage, zoom(ZoomStep::Out), 52},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(storePath);
+        ReopenStore();
+        window = FakeWindowServices{};
+        // Wider glyphs at a larger size: a new size breaks the lines elsewhere.
+        window.surface.advancesFollowHeight = true;
+        window.dialog = [](std::int32_t, std::int32_t, PaneSettings* settings) {
+            settings->fontSize = 30;
+            return kDialogOk;
+        };
+        app = AppState{};
+        StartAt(c.size);
+        // A narrow window, so that the paragraphs take several lines.
+        HandleSize(app, 260, 600);
+        TextPane* panes[] = {app.TopPane.get(), app.BottomPane.get()};
+        const ScrollBarId bars[] = {ScrollBarId::Top, ScrollBarId::Bottom};
+        std::uint16_t read[2] = {};
+        std::uint16_t rowBefore[2] = {};
+        for (int p = 0; p < 2; ++p) {
+            const std::int32_t max = panes[p]->maxTopRow;
+            if (c.where != Where::Head)
+                HandleVScroll(app, bars[p], kSbThumbPosition,
+                              c.where == Where::Deep ? max * 2 / 3 : max);
+            ASSERT_EQ(panes[p]->topRow == 0, c.where == Where::Head) << c.what;
+            const LineEntry* top = FirstDrawnLine(*panes[p]);
+            ASSERT_NE(top, nullptr) << c.what;
+            read[p] = FirstReadCode(*top);
+            rowBefore[p] = panes[p]->topRow;
+        }
+
+        c.change(app);
+        ASSERT_EQ(app.TopPane->settings.fontSize, c.sizeAfter) << c.what;
+        for (int p = 0; p < 2; ++p) {
+            const std::string label = std::string(c.what) + (p == 0 ? ", upper" : ", lower");
+            if (c.where == Where::Head) {
+                EXPECT_EQ(panes[p]->topRow, 0) << label << ": still at the head";
+                continue;
+            }
+            if (c.where == Where::LastPage) {
+                // Fewer rows now: the last page stays full, with the line read at its top on it.
+                EXPECT_EQ(panes[p]->topRow, panes[p]->maxTopRow) << label;
+                EXPECT_TRUE(DrawnHolds(*panes[p], read[p])) << label << ": code " << read[p];
+                continue;
+            }
+            EXPECT_NE(panes[p]->topRow, rowBefore[p]) << label << ": the lines broke elsewhere";
+            const LineEntry* top = FirstDrawnLine(*panes[p]);
+            ASSERT_NE(top, nullptr) << label;
+            EXPECT_TRUE(LineHolds(*top, read[p]))
+                << label << ": code " << read[p] << " not on the top line, which starts at "
+                << top->start << " (topRow " << panes[p]->topRow << ")";
+            EXPECT_EQ(window.scrollInfos[bars[p]].back().position, panes[p]->topRow)
+                << label << ": the bar follows";
+        }
+        HandleCommand(app, kCmdExit);
+    }
+}
 
 TEST_F(ZoomTest, StepsThroughTheSizesInBothPanesAndBackToTheChosenOne) {
     StartAt(24);
