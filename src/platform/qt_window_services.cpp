@@ -115,9 +115,10 @@ void QtWindowServices::PlaceMainWindow(const WindowPlacement& placement) {
         screens.push_back(
             {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
     }
-    if (!ShowsOnAScreen(placement, screens)) return;
-    window_->move(placement.left, placement.top);
-    window_->resize(placement.width, placement.height);
+    const std::optional<WindowPlacement> fitted = PlacementToOpen(placement, screens);
+    if (!fitted) return;
+    window_->move(fitted->left, fitted->top);
+    window_->resize(fitted->width, fitted->height);
 }
 
 DrawSurface* QtWindowServices::GetMainSurface() {

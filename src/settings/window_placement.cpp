@@ -48,7 +48,12 @@ std::u16string WindowPlacementText(const WindowPlacement& placement) {
     return std::u16string(text.begin(), text.end());
 }
 
-bool ShowsOnAScreen(const WindowPlacement& placement, std::span<const ScreenArea> screens) {
+namespace {
+
+// The screen on which the window opened at placement could be seen and moved; none when no
+// screen will do.
+const ScreenArea* ScreenShowing(const WindowPlacement& placement,
+                                std::span<const ScreenArea> screens) {
     // In 64 bits: a corner and a side at the ends of their ranges still add up exactly.
     const std::int64_t left = placement.left;
     const std::int64_t top = placement.top;
@@ -62,7 +67,36 @@ bool ShowsOnAScreen(const WindowPlacement& placement, std::span<const ScreenArea
         const std::int64_t seenHeight =
             std::min<std::int64_t>(bottom, screen.bottom) - std::max<std::int64_t>(top, screen.top);
         const bool topEdgeOnScreen = top >= screen.top && top < screen.bottom;
-        if (seenWidth >= wideEnough && seenHeight >= tallEnough && topEdgeOnScreen) return true;
+        if (seenWidth >= wideEnough && seenHeight >= tallEnough && topEdgeOnScreen) return &screen;
     }
-    return false;
+    return nullptr;
+}
+
+// One side's corner and length on a screen running from low to high (exclusive): the length at
+// least smallest and at most the screen's. A length that had to change is put wholly on the
+// screen, its corner moved just as far as that takes; a length that stays keeps its corner, so a
+// window left across two screens opens there again.
+void FitSide(std::int32_t& corner, std::int32_t& length, std::int32_t smallest, std::int32_t low,
+             std::int32_t high) {
+    const std::int32_t room = std::max(high - low, 1);
+    const std::int32_t fitted = std::min(std::max(length, smallest), room);
+    if (fitted == length) return;
+    length = fitted;
+    corner = std::clamp(corner, low, high - length);
+}
+
+}  // namespace
+
+bool ShowsOnAScreen(const WindowPlacement& placement, std::span<const ScreenArea> screens) {
+    return ScreenShowing(placement, screens) != nullptr;
+}
+
+std::optional<WindowPlacement> PlacementToOpen(const WindowPlacement& placement,
+                                               std::span<const ScreenArea> screens) {
+    const ScreenArea* screen = ScreenShowing(placement, screens);
+    if (!screen) return std::nullopt;
+    WindowPlacement fitted = placement;
+    FitSide(fitted.left, fitted.width, kSmallestWindowWidth, screen->left, screen->right);
+    FitSide(fitted.top, fitted.height, kSmallestWindowHeight, screen->top, screen->bottom);
+    return fitted;
 }

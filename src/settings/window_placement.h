@@ -47,3 +47,16 @@ inline constexpr std::int32_t kWindowGrip = 48;
 // least kWindowGrip pixels of it each way (all of it when it is smaller) lie on the screen's area,
 // and its top edge, where the title bar is taken hold of, lies on that screen too.
 bool ShowsOnAScreen(const WindowPlacement& placement, std::span<const ScreenArea> screens);
+
+// The smallest client area the reader is opened at: the command strip's three menus and six
+// buttons still fit on one line, and each pane keeps a few lines at the default size. It is the
+// smallest screen the reader was first made for (240 rows) at the width of a quarter-VGA screen.
+inline constexpr std::int32_t kSmallestWindowWidth = 320;
+inline constexpr std::int32_t kSmallestWindowHeight = 240;
+
+// Where the window opens for a stored placement: none when it would not show on a screen
+// (ShowsOnAScreen); otherwise on the first screen it shows on, each side at least the smallest
+// size and at most the screen area's. A side that had to change is moved no further than it takes
+// to lie wholly on that area; the others stay where they were stored.
+std::optional<WindowPlacement> PlacementToOpen(const WindowPlacement& placement,
+                                               std::span<const ScreenArea> screens);

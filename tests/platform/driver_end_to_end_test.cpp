@@ -209,6 +209,16 @@ TEST_F(DriverTest, TheWindowOpensWhereAndAsLargeAsItWasClosedUnlessThatIsOffTheS
     auto moved = Drive({}, {}, false);
     EXPECT_EQ(moved["Window"], "500x400");
     EXPECT_EQ(moved["Window at"], "120,30");
+    // Larger than the offscreen screen's 800 x 800: that whole area. Too small to use: the
+    // smallest usable size, where it stood.
+    ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"0,0,3000,3000"));
+    auto large = Drive({}, {}, false);
+    EXPECT_EQ(large["Window"], "800x800");
+    EXPECT_EQ(large["Window at"], "0,0");
+    ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"100,50,20,20"));
+    auto tiny = Drive({}, {}, false);
+    EXPECT_EQ(tiny["Window"], "320x240");
+    EXPECT_EQ(tiny["Window at"], "100,50");
     // Off every screen: the first run's size, and the exit keeps where the window stood instead.
     ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"9000,30,500,400"));
     auto off = Drive({}, {}, false);

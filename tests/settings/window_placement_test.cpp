@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
+
+// Failures name the four numbers rather than the record's bytes.
+void PrintTo(const WindowPlacement& p, std::ostream* os) {
+    *os << p.left << "," << p.top << "," << p.width << "," << p.height;
+}
 
 namespace {
 
@@ -50,6 +56,8 @@ TEST(WindowPlacementScreens, AWindowOffEveryScreenOrOutOfReachIsNotPlaced) {
         WindowPlacement placement;
         bool shows;
         const char* why;
+        // Where it opens when it shows; none: where it was stored.
+        std::optional<WindowPlacement> opens = std::nullopt;
     };
     const Case cases[] = {
         {{100, 50, 480, 640}, true, "inside the first"},
@@ -69,11 +77,49 @@ TEST(WindowPlacementScreens, AWindowOffEveryScreenOrOutOfReachIsNotPlaced) {
         {{2000, 150, 480, 640}, false, "its top edge above the second screen"},
         {{5000, 5000, 480, 640}, false, "far off"},
         {{32767, 32767, 32767, 32767}, false, "at the far ends of the ranges"},
-        {{3190, 990, 10, 10}, true, "a small window wholly on the second"},
+        {{3190, 990, 10, 10},
+         true,
+         "a small window wholly on the second",
+         WindowPlacement{2880, 760, 320, 240}},
         {{3191, 990, 10, 10}, false, "a small window partly off"},
+        {{100, 50, 20, 20},
+         true,
+         "too small: grown to the smallest usable size",
+         WindowPlacement{100, 50, 320, 240}},
+        {{100, 50, 319, 240}, true, "a pixel too narrow", WindowPlacement{100, 50, 320, 240}},
+        {{100, 50, 320, 240}, true, "the smallest usable size"},
+        {{0, 30, 3000, 3000},
+         true,
+         "larger than the first: its whole area",
+         WindowPlacement{0, 30, 1920, 1050}},
+        {{1000, 500, 3000, 3000},
+         true,
+         "larger, further in: moved back onto the area",
+         WindowPlacement{0, 30, 1920, 1050}},
+        {{1700, 100, 480, 3000},
+         true,
+         "too tall: cut to the area, its left kept",
+         WindowPlacement{1700, 30, 480, 1050}},
+        {{2000, 300, 2000, 100},
+         true,
+         "on the second, too wide and too low",
+         WindowPlacement{1920, 300, 1280, 240}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ShowsOnAScreen(c.placement, two), c.shows) << c.why;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShowsOnAScreen(c.placement, two), c.shows) << c.why;
+        const std::optional<WindowPlacement> expected =
+            c.shows ? c.opens.value_or(c.placement) : std::optional<WindowPlacement>();
+        EXPECT_EQ(PlacementToOpen(c.placement, two), expected) << c.why;
+    }
     EXPECT_FALSE(ShowsOnAScreen({100, 50, 480, 640}, {})) << "no screen at all";
+
+    // One small screen: a stored 3000 x 3000 gets the screen, a 20 x 20 the smallest size, and a
+    // screen smaller than that size its whole area.
+    const std::vector<ScreenArea> small{{0, 0, 800, 800}};
+    EXPECT_EQ(PlacementToOpen({0, 0, 3000, 3000}, small), (WindowPlacement{0, 0, 800, 800}));
+    EXPECT_EQ(PlacementToOpen({10, 10, 20, 20}, small), (WindowPlacement{10, 10, 320, 240}));
+    const std::vector<ScreenArea> tiny{{0, 0, 200, 100}};
+    EXPECT_EQ(PlacementToOpen({10, 10, 20, 20}, tiny), (WindowPlacement{0, 0, 200, 100}));
 }
 
 }  // namespace
