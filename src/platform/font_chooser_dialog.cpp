@@ -70,11 +70,15 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
-    // Several lines, right-aligned, scrolling vertically.
+    // Several lines, right-aligned, scrolling vertically. The letters have no spaces between
+    // them, so a line breaks between any two of them: a large size wraps onto more lines instead
+    // of running past the box's left edge.
     QTextOption rightAligned(Qt::AlignRight | Qt::AlignAbsolute);
+    rightAligned.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     preview_->document()->setDefaultTextOption(rightAligned);
     preview_->setAcceptRichText(false);
     preview_->setLineWrapMode(QTextEdit::WidgetWidth);
+    preview_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     preview_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     preview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -277,4 +278,44 @@ TEST(FontChooserPreview, TheBoxShowsItRightAlignedWithAlefAtTheRightEdge) {
     EXPECT_GT(start, end);                                   // alef right of tav
     EXPECT_GT(start, preview->viewport()->width() * 3 / 4);  // against the right edge
     dialog.reject();
+}
+
+TEST(FontChooserPreview, LargeSizesWrapOntoSeveralLinesWithEveryLetterInsideTheBox) {
+    const struct {
+        const char* size;
+        bool severalLines;
+    } cases[] = {{"10", false}, {"52", true}, {"72", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        PaneSettings block{};
+        block.FontAsciiBase = 1488;
+        QtDrawSurface surface(1, 1);
+        FontChooserDialog dialog(nullptr, &block, &surface);
+        dialog.resize(480, 640);
+        dialog.show();
+        dialog.SizeList()->setCurrentRow(RowOf(dialog.SizeList(), QString::fromUtf8(c.size)));
+        QTextEdit* preview = dialog.Preview();
+        ASSERT_EQ(preview->font().pixelSize(), QString::fromUtf8(c.size).toInt());
+        QApplication::processEvents();
+
+        // Every letter stands between the box's left and right edges, where a person sees it
+        // (the box scrolls only up and down).
+        const int width = preview->viewport()->width();
+        QTextCursor cursor(preview->document());
+        int lines = 1;
+        int lastTop = preview->cursorRect(cursor).top();
+        for (int i = 0; i <= 27; ++i) {
+            cursor.setPosition(i);
+            const QRect at = preview->cursorRect(cursor);
+            EXPECT_GE(at.left(), 0) << i;
+            EXPECT_LE(at.right(), width) << i;
+            if (at.top() > lastTop) ++lines, lastTop = at.top();
+        }
+        EXPECT_EQ(lines > 1, c.severalLines) << lines;
+        // What does not fit below is reached by scrolling down.
+        const QScrollBar* bar = preview->verticalScrollBar();
+        EXPECT_GE(bar->maximum() + preview->viewport()->height(),
+                  static_cast<int>(preview->document()->size().height()));
+        dialog.reject();
+    }
 }
