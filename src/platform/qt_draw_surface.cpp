@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/hebrew_letters.h"
 #include "platform/device_pictures.h"
 #include "platform/hebrew_fallback.h"
 
@@ -986,9 +987,35 @@ std::int32_t QtDrawSurface::GetDeviceCaps(DeviceCap) {
     return dpi_;
 }
 
+namespace {
+
+// A family that several foundries make is listed by Qt once per foundry, as "Name [Foundry]";
+// the name alone finds the family, and the reader lists it once.
+QString WithoutFoundry(const QString& family) {
+    if (!family.endsWith(u']')) return family;
+    const qsizetype open = family.lastIndexOf(QStringLiteral(" ["));
+    return open > 0 ? family.left(open) : family;
+}
+
+// Whether the face itself, not a fallback Qt finds for it, has a glyph for alef. A face without
+// Hebrew letters of its own shows the book in whatever face Qt falls back to, or, a symbol face,
+// shows nothing of it but its punctuation: such faces are not offered.
+bool DrawsHebrewLetters(const QString& family) {
+    QFont font(family);
+    font.setPixelSize(16);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && raw.supportsCharacter(kAlef);
+}
+
+}  // namespace
+
 void QtDrawSurface::EnumFonts(const std::function<int(const EnumeratedFont&)>& callback) {
-    for (const QString& family : QFontDatabase::families()) {
-        if (QFontDatabase::isPrivateFamily(family)) continue;
+    QStringList listed;
+    for (const QString& listedFamily : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(listedFamily)) continue;
+        const QString family = WithoutFoundry(listedFamily);
+        if (listed.contains(family) || !DrawsHebrewLetters(family)) continue;
+        listed.append(family);
         EnumeratedFont face{};
         const std::u16string name = family.toStdU16String();
         std::copy_n(name.begin(), std::min<std::size_t>(name.size(), kFaceNameUnits - 1),

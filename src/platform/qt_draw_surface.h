@@ -141,6 +141,8 @@ class QtDrawSurface : public DrawSurface {
                    std::int32_t bottom) override;
     void BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) override;
     std::int32_t GetDeviceCaps(DeviceCap cap) override;
+    // Each face once, under its name without a foundry tag; faces whose own glyphs have no
+    // Hebrew letter (no alef) are left out, since they cannot show the book.
     void EnumFonts(const std::function<int(const EnumeratedFont&)>& callback) override;
 
   private:

@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/qt_draw_surface.h"
 
@@ -411,6 +413,36 @@ TEST_F(QtSurfaceTest, EnumFontsReportsHebrewFaces) {
     int stoppedAfter = 0;
     surface.EnumFonts([&](const EnumeratedFont&) { return ++stoppedAfter < 2 ? 1 : 0; });
     EXPECT_EQ(stoppedAfter, std::min(calls, 2));
+}
+
+TEST_F(QtSurfaceTest, EnumFontsListsEachFaceOnceAndOnlyFacesThatDrawHebrewLetters) {
+    QtDrawSurface surface(10, 10, 96);
+    std::vector<QString> names;
+    surface.EnumFonts([&](const EnumeratedFont& face) {
+        names.push_back(QString::fromUtf16(face.faceName));
+        return 1;
+    });
+    ASSERT_FALSE(names.empty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1);
+        EXPECT_FALSE(name.contains(u'[')) << "listed with its foundry";
+        // The face draws the book's letters: alef, drawn with it, leaves ink.
+        QtDrawSurface letters(40, 40, 96);
+        letters.SelectObject(
+            letters.CreateFontIndirect(Request(name.toStdU16String().c_str(), 24)));
+        const char16_t alef = 0x05D0;
+        letters.ExtTextOut(8, 4, false, nullptr, &alef, 1);
+        EXPECT_FALSE(InkBounds(letters.Image()).isEmpty());
+    }
+    // Faces of this machine that show the faults: a symbol face, and a face two foundries make.
+    for (const QString& family : QFontDatabase::families()) {
+        if (family.startsWith(QStringLiteral("Standard Symbols PS")))
+            EXPECT_EQ(std::count(names.begin(), names.end(), QStringLiteral("Standard Symbols PS")),
+                      0);
+        if (family.startsWith(QStringLiteral("Keter YG")))
+            EXPECT_EQ(std::count(names.begin(), names.end(), QStringLiteral("Keter YG")), 1);
+    }
 }
 
 }  // namespace
