@@ -1,6 +1,7 @@
 #include "fontchooser/font_dialog.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "fontchooser/list_search.h"
 #include "textpane/char_tables.h"
@@ -16,7 +17,24 @@ void CopyFaceName(char16_t (&to)[kFaceNameUnits], const char16_t* from) {
     std::fill(to + n, to + kFaceNameUnits, char16_t{0});
 }
 
+// The faces known to draw the book's letters and points well, best first.
+constexpr std::u16string_view kPreferredFaces[] = {u"David CLM", u"Frank Ruehl CLM", u"Ezra SIL"};
+
 }  // namespace
+
+int FirstRunFaceEntry(const FontDialog& dialog) {
+    const std::vector<std::u16string>& entries = dialog.faceEntries;
+    const auto hebrew = [&dialog](const std::u16string& entry) {
+        const FontFace* face = FindFontFace(dialog.faces, entry.c_str());
+        return face && face->charSet == kHebrewCharset;
+    };
+    for (const std::u16string_view preferred : kPreferredFaces)
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i] == preferred && hebrew(entries[i])) return static_cast<int>(i);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (hebrew(entries[i])) return static_cast<int>(i);
+    return -1;
+}
 
 std::int32_t LayoutOfButton(std::int32_t buttonId) {
     switch (buttonId) {
@@ -61,10 +79,11 @@ void InitFontDialog(FontDialog& dialog, PaneSettings* block, DrawSurface* ownerS
     for (std::size_t i = 0; i < dialog.faces.count; ++i)
         dialog.faceEntries.emplace_back(FaceAt(dialog.faces, i).faceName);
     SortListEntries(dialog.faceEntries);
-    // An empty name (no face chosen yet) looks for nothing: OK then keeps the name empty, and
-    // the next start asks again, unless the user picks a face.
-    dialog.faceSelection =
-        block->faceName[0] != 0 ? FindEntryWithPrefix(dialog.faceEntries, block->faceName) : -1;
+    // No face chosen yet (the first run): a face with Hebrew letters is selected for the user,
+    // so that OK stores a face and the next start need not ask again.
+    dialog.faceSelection = block->faceName[0] != 0
+                               ? FindEntryWithPrefix(dialog.faceEntries, block->faceName)
+                               : FirstRunFaceEntry(dialog);
 
     dialog.sizes = BuildSizeList(block->fontSize);
 }

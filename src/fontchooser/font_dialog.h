@@ -52,8 +52,14 @@ std::int32_t ButtonOfLayout(std::int32_t layout);
 
 // Fills the dialog for block: a layout of 0 becomes 1488 at once; the preview and the button
 // follow the layout; the faces of ownerSurface are enumerated anew and the one that begins with
-// the block's face name is selected; the sizes are listed with the block's size in its place.
+// the block's face name is selected (with no face name, FirstRunFaceEntry); the sizes are listed
+// with the block's size in its place.
 void InitFontDialog(FontDialog& dialog, PaneSettings* block, DrawSurface* ownerSurface);
+
+// The face entry selected when no face has been chosen yet: the first of David CLM, Frank Ruehl
+// CLM and Ezra SIL that is listed with Hebrew letters, else the first listed face with Hebrew
+// letters, else none (-1).
+int FirstRunFaceEntry(const FontDialog& dialog);
 
 // Puts the layout's 27 letters, last first, in the preview: units layout + 26 down to layout.
 void SetPreviewText(FontDialog& dialog, std::int32_t layout);

@@ -98,11 +98,47 @@ TEST_F(FontDialogTest, OpeningListsTheFacesSortedAndSelectsTheBlocksFace) {
     InitFontDialog(dialog, &unknown, &surface);
     EXPECT_EQ(dialog.faceSelection, -1);
     EXPECT_EQ(dialog.sizes.selection, -1);
+}
 
-    // No face chosen yet (a first run): nothing to look for, nothing selected.
-    PaneSettings first{};
-    InitFontDialog(dialog, &first, &surface);
-    EXPECT_EQ(dialog.faceSelection, -1);
+TEST_F(FontDialogTest, AFirstRunSelectsAFaceWithHebrewAndOkStoresIt) {
+    struct Case {
+        const char* name;
+        std::vector<EnumeratedFont> installed;
+        std::u16string selected;  // empty: nothing selected
+    };
+    const Case cases[] = {
+        {"David CLM first",
+         {HebrewFace(u"Ezra SIL"), HebrewFace(u"Frank Ruehl CLM"), HebrewFace(u"David CLM"),
+          HebrewFace(u"Aharoni CLM")},
+         u"David CLM"},
+        {"then Frank Ruehl CLM",
+         {HebrewFace(u"Ezra SIL"), HebrewFace(u"Aharoni CLM"), HebrewFace(u"Frank Ruehl CLM")},
+         u"Frank Ruehl CLM"},
+        {"then Ezra SIL", {HebrewFace(u"Miriam CLM"), HebrewFace(u"Ezra SIL")}, u"Ezra SIL"},
+        {"else the first Hebrew face in the list",
+         {Face(u"Arial"), HebrewFace(u"Miriam CLM"), Face(u"Abyssinica"), HebrewFace(u"Keter YG")},
+         u"Keter YG"},
+        {"a known name without Hebrew letters is passed over",
+         {Face(u"David CLM"), HebrewFace(u"Nachlieli CLM")},
+         u"Nachlieli CLM"},
+        {"no face with Hebrew letters", {Face(u"Arial"), Face(u"DejaVu Sans")}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        surface.installedFonts = c.installed;
+        for (const bool ok : {true, false}) {
+            PaneSettings block = Block(u"", 0, 0);
+            InitFontDialog(dialog, &block, &surface);
+            const std::u16string selected =
+                dialog.faceSelection >= 0 ? dialog.faceEntries[dialog.faceSelection] : u"";
+            EXPECT_EQ(selected, c.selected);
+            // OK stores the selected face; Cancel stores nothing, so the next start asks again.
+            EndFontDialog(dialog, ok);
+            EXPECT_EQ(std::u16string(block.faceName), ok ? c.selected : u"") << ok;
+            EXPECT_EQ(block.fontSize, 0);
+            EXPECT_EQ(block.FontAsciiBase, 1488);
+        }
+    }
 }
 
 TEST_F(FontDialogTest, OpeningTwiceEnumeratesAgainAndListsEachFaceOnce) {
@@ -210,7 +246,7 @@ TEST_F(FontDialogTest, OkWritesOnlyWhatWasChosen) {
          Block(u"Liberation Serif", 12, 97)},
         {"layout 97 replaced by a button", Block(u"Liberation Serif", 12, 97), u"", u"",
          kButton224Id, Block(u"Liberation Serif", 12, 224)},
-        {"layout 0 becomes 1488", Block(u"", 0, 0), u"", u"", 0, Block(u"", 0, 1488)},
+        {"layout 0 becomes 1488", Block(u"Times", 0, 0), u"", u"", 0, Block(u"Times", 0, 1488)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
@@ -150,24 +151,48 @@ TEST_F(ReaderDialogsTest, FirstRunChoosesSize24ForBothPanesAndTheNextStartKeepsI
     EXPECT_TRUE(second.empty());
 }
 
-TEST_F(ReaderDialogsTest, AFirstRunOkWithNothingChosenLeavesTheFaceToBeAskedAgain) {
-    const auto seen = RunReader(
-        [](ReaderSession&, QWidget* modal) {
-            auto* dialog = dynamic_cast<FontChooserDialog*>(modal);
-            ASSERT_TRUE(dialog);
-            // The face list took the focus, which makes its first entry current: still nothing
-            // is selected.
-            QApplication::processEvents();
-            EXPECT_TRUE(dialog->FaceList()->selectedItems().isEmpty());
-            EXPECT_TRUE(dialog->SizeList()->selectedItems().isEmpty());
-            dialog->accept();
-        },
-        [](ReaderSession& session) {
-            EXPECT_EQ(session.App().PaneSettings.faceName[0], u'\0');
-            EXPECT_EQ(session.App().PaneSettings.fontSize, 0);
-            EXPECT_EQ(session.App().PaneSettings.FontAsciiBase, 1488);
+TEST_F(ReaderDialogsTest, AFirstRunSelectsAHebrewFaceThatOkStoresAndCancelLeavesToBeAskedAgain) {
+    // Cancel first: nothing is stored, and the next start asks again. Then OK without a click:
+    // the face selected at opening is stored, and the start after asks nothing.
+    QString selected;
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        const auto seen = RunReader(
+            [&](ReaderSession&, QWidget* modal) {
+                auto* dialog = dynamic_cast<FontChooserDialog*>(modal);
+                ASSERT_TRUE(dialog);
+                QApplication::processEvents();
+                const QList<QListWidgetItem*> faces = dialog->FaceList()->selectedItems();
+                selected = faces.size() == 1 ? faces.front()->text() : QString();
+                const FontFace* face =
+                    FindFontFace(dialog->Logic().faces, selected.toStdU16String().c_str());
+                const bool sizeSelected = !dialog->SizeList()->selectedItems().isEmpty();
+                if (ok)
+                    dialog->accept();
+                else
+                    dialog->reject();
+                ASSERT_EQ(faces.size(), 1);
+                ASSERT_TRUE(face);
+                EXPECT_EQ(face->charSet, kHebrewCharset);
+                if (QFontDatabase::hasFamily(QStringLiteral("David CLM")))
+                    EXPECT_EQ(selected, QStringLiteral("David CLM"));
+                EXPECT_FALSE(sizeSelected);
+            },
+            [&](ReaderSession& session) {
+                const PaneSettings& settings = session.App().PaneSettings;
+                EXPECT_EQ(QString::fromUtf16(settings.faceName), ok ? selected : QString());
+                EXPECT_EQ(session.App().TopPane->settings.faceName[0], settings.faceName[0]);
+                EXPECT_EQ(settings.fontSize, 0);
+                EXPECT_EQ(settings.FontAsciiBase, 1488);
+            });
+        EXPECT_EQ(seen.size(), 1u);
+    }
+    const auto next = RunReader(
+        [](ReaderSession&, QWidget* modal) { ADD_FAILURE() << modal->windowTitle().toStdString(); },
+        [&](ReaderSession& session) {
+            EXPECT_EQ(QString::fromUtf16(session.App().PaneSettings.faceName), selected);
         });
-    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(next.empty());
 }
 
 TEST_F(ReaderDialogsTest, ASmallerSizeKeepsTheTopRowsInRangeAndCancelChangesNothing) {
