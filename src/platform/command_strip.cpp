@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QMenu>
@@ -86,17 +87,31 @@ void CommandStrip::BuildMenus() {
 
 void CommandStrip::BuildButtons(QHBoxLayout* layout) {
     for (const ToolButtonEntry& entry : CommandStripButtons()) {
-        QToolButton* button = MakeButton(this, ToolIcon(entry.image));
+        QToolButton* button = MakeButton(this, QIcon());
         button->setToolTip(QString::fromUtf8(entry.toolTip));
         const std::uint32_t command = entry.command;
         connect(button, &QToolButton::clicked, this, [this, command] { onCommand_(command); });
         layout->addWidget(button);
         buttons_.push_back(button);
     }
+    ShowPictures();
     layout->addStretch(1);
     closeButton_ = MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     connect(closeButton_, &QToolButton::clicked, this, [this] { onClose_(); });
     layout->addWidget(closeButton_);
+}
+
+void CommandStrip::ShowPictures() {
+    const ToolInks& inks = ToolInksOver(palette().color(backgroundRole()));
+    const std::span<const ToolButtonEntry> entries = CommandStripButtons();
+    for (std::size_t i = 0; i < buttons_.size() && i < entries.size(); ++i)
+        buttons_[i]->setIcon(ToolIcon(entries[i].image, inks));
+}
+
+void CommandStrip::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // The night's colours come and go as a new palette.
+    if (event->type() == QEvent::PaletteChange) ShowPictures();
 }
 
 int CommandStrip::StripHeight() const {

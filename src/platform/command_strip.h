@@ -33,7 +33,12 @@ class CommandStrip : public QWidget {
     const std::vector<QToolButton*>& ToolButtons() const { return buttons_; }
     QToolButton* CloseButton() const { return closeButton_; }
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // Gives the tool buttons pictures in inks that stand out from the strip's background.
+    void ShowPictures();
     void BuildMenus();
     void BuildButtons(class QHBoxLayout* layout);
     void Triggered(std::uint32_t command);

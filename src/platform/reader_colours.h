@@ -11,6 +11,7 @@ class QWidget;
 
 QColor QColorOf(Colour colour);
 
-// Gives the widget and its children a palette made from the colours. With the day's colours a
-// widget that never had one is left alone, and one that had one gets the desktop's back.
+// Gives the widget and its children a palette made from the colours, and under the night's the
+// style that draws their edges light (platform/night_style.h). With the day's colours a widget
+// that never had one is left alone, and one that had one gets the desktop's back.
 void UseReaderColours(QWidget& widget, const Palette& colours);

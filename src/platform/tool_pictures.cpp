@@ -15,12 +15,6 @@
 
 namespace {
 
-const QColor kInk(40, 40, 40);
-const QColor kBlue(30, 90, 180);
-const QColor kPaper(250, 248, 235);
-const QColor kRed(200, 30, 30);
-const QColor kGlass(200, 225, 255);
-
 // The cell at a scale: whole device pixels for the lines that run along the pixel grid, so that
 // their sides stay crisp at any ratio; at scale 1 they are where they always were.
 struct Cell {
@@ -41,13 +35,13 @@ void InUnits(QPainter& p, const Cell& cell, Draw draw) {
 }
 
 // A solid arrow pointing left (direction -1) or right (+1), centred in the cell.
-void Arrow(QPainter& p, const Cell& cell, int direction) {
+void Arrow(QPainter& p, const Cell& cell, const ToolInks& inks, int direction) {
     InUnits(p, cell, [&] {
         const double c = 8.0;
         const double d = direction;
         QPolygonF head{{c + d * 6.5, 8}, {c + d * 0.5, 2}, {c + d * 0.5, 14}};
         p.setPen(Qt::NoPen);
-        p.setBrush(kBlue);
+        p.setBrush(inks.blue);
         p.drawPolygon(head);
         p.drawRect(QRectF(direction > 0 ? c - 6 : c - 0.5, 5.5, 6.5, 5));
     });
@@ -55,11 +49,11 @@ void Arrow(QPainter& p, const Cell& cell, int direction) {
 
 // A small book: two pages with lines of text, the index of articles. The pages' outlines and the
 // lines lie on whole device pixels.
-void ChooseArticle(QPainter& p, const Cell& cell) {
+void ChooseArticle(QPainter& p, const Cell& cell, const ToolInks& inks) {
     const int w = cell.Width(1);
     const qreal half = w / 2.0;
-    p.setPen(QPen(kInk, w));
-    p.setBrush(kPaper);
+    p.setPen(QPen(inks.ink, w));
+    p.setBrush(inks.paper);
     for (int left : {1, 8}) {
         // The page covers columns left to left + 6 and rows 2 to 13; its outline lies on their
         // outermost device pixels.
@@ -68,7 +62,7 @@ void ChooseArticle(QPainter& p, const Cell& cell) {
         p.drawRect(QRectF(cell.Edge(left) + half, cell.Edge(2) + half, right - w - cell.Edge(left),
                           bottom - w - cell.Edge(2)));
     }
-    p.setPen(QPen(kBlue, w));
+    p.setPen(QPen(inks.blue, w));
     for (int row = 0; row < 3; ++row) {
         const qreal y = cell.Edge(5 + row * 3) + half;
         for (int from : {3, 10})
@@ -78,60 +72,60 @@ void ChooseArticle(QPainter& p, const Cell& cell) {
 
 // A capital letter drawn from strokes, so the picture needs no installed font; its bar lies on
 // whole device pixels.
-void ChooseFont(QPainter& p, const Cell& cell) {
+void ChooseFont(QPainter& p, const Cell& cell, const ToolInks& inks) {
     InUnits(p, cell, [&] {
-        p.setPen(QPen(kInk, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setPen(QPen(inks.ink, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.drawLine(QPointF(2, 14), QPointF(8, 2));
         p.drawLine(QPointF(8, 2), QPointF(14, 14));
     });
     const int w = cell.Width(2);
     const qreal y = cell.Edge(9) + w / 2.0;  // on the pixels of rows 9 and 10
-    p.setPen(QPen(kBlue, w));
+    p.setPen(QPen(inks.blue, w));
     p.drawLine(QPointF(4.5 * cell.scale, y), QPointF(11.5 * cell.scale, y));
 }
 
-void MagnifyingGlass(QPainter& p, const Cell& cell) {
+void MagnifyingGlass(QPainter& p, const Cell& cell, const ToolInks& inks) {
     InUnits(p, cell, [&] {
-        p.setPen(QPen(kInk, 2));
-        p.setBrush(kGlass);
+        p.setPen(QPen(inks.ink, 2));
+        p.setBrush(inks.glass);
         p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
-        p.setPen(QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(inks.ink, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(10, 10), QPointF(14, 14));
     });
 }
 
 // The glass again with a small red arrow: search once more from where the last hit was.
-void SearchAgain(QPainter& p, const Cell& cell) {
-    MagnifyingGlass(p, cell);
+void SearchAgain(QPainter& p, const Cell& cell, const ToolInks& inks) {
+    MagnifyingGlass(p, cell, inks);
     InUnits(p, cell, [&] {
         p.setPen(Qt::NoPen);
-        p.setBrush(kRed);
+        p.setBrush(inks.red);
         p.drawPolygon(QPolygonF{{15.5, 3}, {11.0, 0}, {11.0, 6}});
     });
 }
 
 // Paints picture `index` with the cell's top-left at the painter's origin, in device pixels.
-void PaintToolPicture(QPainter& painter, int index, qreal scale) {
+void PaintToolPicture(QPainter& painter, int index, qreal scale, const ToolInks& inks) {
     const Cell cell{scale};
     painter.setRenderHint(QPainter::Antialiasing);
     switch (index) {
         case 0:
-            Arrow(painter, cell, -1);
+            Arrow(painter, cell, inks, -1);
             break;
         case 1:
-            ChooseArticle(painter, cell);
+            ChooseArticle(painter, cell, inks);
             break;
         case 2:
-            Arrow(painter, cell, +1);
+            Arrow(painter, cell, inks, +1);
             break;
         case 3:
-            ChooseFont(painter, cell);
+            ChooseFont(painter, cell, inks);
             break;
         case 4:
-            MagnifyingGlass(painter, cell);
+            MagnifyingGlass(painter, cell, inks);
             break;
         case 5:
-            SearchAgain(painter, cell);
+            SearchAgain(painter, cell, inks);
             break;
         default:
             break;
@@ -142,7 +136,7 @@ void PaintToolPicture(QPainter& painter, int index, qreal scale) {
 // than Normal (a disabled button's) are the style's change of the normal picture.
 class ToolIconEngine : public QIconEngine {
   public:
-    explicit ToolIconEngine(int index) : index_(index) {}
+    ToolIconEngine(int index, const ToolInks& inks) : index_(index), inks_(inks) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -160,12 +154,12 @@ class ToolIconEngine : public QIconEngine {
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("pelmora-tool"); }
     QIconEngine* clone() const override {
-        return new ToolIconEngine(index_);  // owned by the icon that asked for it
+        return new ToolIconEngine(index_, inks_);  // owned by the icon that asked for it
     }
 
   private:
     QPixmap Drawn(QSize pixels, QIcon::Mode mode, qreal ratio) const {
-        QPixmap pixmap = QPixmap::fromImage(ToolPicture(index_, pixels));
+        QPixmap pixmap = QPixmap::fromImage(ToolPicture(index_, pixels, inks_));
         if (mode != QIcon::Normal) {
             QStyleOption option;
             pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
@@ -176,21 +170,39 @@ class ToolIconEngine : public QIconEngine {
 
   private:
     int index_;
+    ToolInks inks_;
 };
 
 }  // namespace
 
-QImage ToolPicture(int index, QSize pixels) {
+const ToolInks kDayToolInks{.ink = QColor(40, 40, 40),
+                            .blue = QColor(30, 90, 180),
+                            .paper = QColor(250, 248, 235),
+                            .red = QColor(200, 30, 30),
+                            .glass = QColor(200, 225, 255)};
+
+// The night's strokes are light; the pages and the glass are dark fills inside light outlines.
+const ToolInks kNightToolInks{.ink = QColor(220, 220, 220),
+                              .blue = QColor(130, 170, 255),
+                              .paper = QColor(55, 55, 60),
+                              .red = QColor(255, 120, 110),
+                              .glass = QColor(40, 60, 90)};
+
+const ToolInks& ToolInksOver(const QColor& background) {
+    return background.lightness() < 128 ? kNightToolInks : kDayToolInks;
+}
+
+QImage ToolPicture(int index, QSize pixels, const ToolInks& inks) {
     QImage image(pixels, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     const int side = std::min(pixels.width(), pixels.height());
     if (side <= 0) return image;
     QPainter painter(&image);
     painter.translate((pixels.width() - side) / 2, (pixels.height() - side) / 2);
-    PaintToolPicture(painter, index, side / qreal(kToolPictureUnits));
+    PaintToolPicture(painter, index, side / qreal(kToolPictureUnits), inks);
     return image;
 }
 
-QIcon ToolIcon(int index) {
-    return QIcon(new ToolIconEngine(index));  // the icon owns its engine
+QIcon ToolIcon(int index, const ToolInks& inks) {
+    return QIcon(new ToolIconEngine(index, inks));  // the icon owns its engine
 }
