@@ -34,7 +34,7 @@ COMMANDS = [109, 110, 116, 117, 119, 122, 123, 140, 141, 107, 40004, 40006, 401,
 KEYS = ["PageDown", "PageUp", "Up", "Down", "Left", "Right", "Return", "Home", "End", "Space",
         "Shift+Space", "F3", "Ctrl+Plus", "Ctrl+Minus", "Ctrl+0", "Ctrl+D", "Ctrl+G", "0x1B"]
 WORDS = ["אלהים", "ב*ת", "כט ו", "?", "*", "א?ר", "ויאמר", "", "xyz", "׃", "על־"]
-SIZES = ["10", "13", "16", "24", "52", "72"]
+SIZES = ["10", "12", "16", "24", "52", "72"]
 LAYOUTS = ["***", "224", "5D0"]
 FACES = ["David CLM", "Ezra SIL", "DejaVu Sans", "Frank Ruehl CLM"]
 
