@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,8 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -30,6 +33,19 @@ constexpr char kDoneLine[] = "done\n";
 constexpr int kLongestRequestLine = 2048;
 
 constexpr int kConnectTimeoutMs = 1000;
+// A later copy sends its request as soon as it is connected; a connection silent for this long
+// is not one, and is closed so that it holds no descriptor.
+constexpr int kRequestTimeoutMs = 2000;
+// Connections waiting for their request at once. A later copy is answered within milliseconds,
+// so even a script starting many copies together stays far below this, while a flood of idle
+// connections holds at most this many descriptors, and never more than a quarter of the
+// process's limit: the reader's own files, pipes and window-system connections need the rest
+// (the event loop aborts when it cannot make a pipe). The connection waiting longest makes room
+// for a new one.
+constexpr size_t kMostPendingConnections = 64;
+constexpr size_t kPendingShareOfDescriptors = 4;
+// How long taking connections pauses when it fails for want of descriptors or memory.
+constexpr int kAcceptRetryMs = 250;
 // The lock is held only while a copy looks for another and starts listening.
 constexpr int kLockWaitMs = 1000;
 constexpr int kLockPollMs = 20;
@@ -54,6 +70,15 @@ QString Untrusted(const QString& path, mode_t type, const char* typeName) {
     if (info.st_uid != getuid())
         return QStringLiteral("%1 belongs to user %2").arg(path).arg(info.st_uid);
     return {};
+}
+
+// How many connections may wait for their request under this process's descriptor limit.
+size_t MostPendingConnections() {
+    rlimit limit = {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostPendingConnections;
+    return std::clamp<size_t>(limit.rlim_cur / kPendingShareOfDescriptors, 1,
+                              kMostPendingConnections);
 }
 
 bool ValidToken(const QByteArray& token) {
@@ -152,6 +177,9 @@ bool ParseStartRequestLine(const QByteArray& line, StartRequest* request) {
 struct SingleInstance::PendingRequest {
     UniqueFd socket;
     QByteArray received;
+    // Children of the SingleInstance, switched off when the connection ends and deleted later.
+    QSocketNotifier* notifier = nullptr;
+    QTimer* deadline = nullptr;
 };
 
 SingleInstance::SingleInstance(QString socketPath) : path_(std::move(socketPath)) {}
@@ -262,27 +290,72 @@ void SingleInstance::AcceptConnections() {
         UniqueFd socket(accept4(listener_.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!socket.Valid()) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
-            if (errno == EAGAIN || errno == EWOULDBLOCK) return;
-            // Out of descriptors or memory: a listener that cannot take its connections would
-            // only keep later copies waiting.
-            qCWarning(lcSingleInstance, "cannot take connections on %s (%s): no longer listening",
-                      qPrintable(path_), strerror(errno));
-            StopListening();
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                acceptFailing_ = false;
+                return;
+            }
+            // Out of descriptors: the connection waiting longest for its request gives its
+            // descriptor up.
+            if ((errno == EMFILE || errno == ENFILE) && !pending_.empty()) {
+                EndConnection(*pending_.front());
+                continue;
+            }
+            // Nothing of this listener's own to give up: later copies must still find it, so it
+            // keeps its socket and tries again shortly.
+            if (!acceptFailing_)
+                qCWarning(lcSingleInstance,
+                          "cannot take connections on %s (%s): trying again shortly",
+                          qPrintable(path_), strerror(errno));
+            acceptFailing_ = true;
+            PauseAccepting();
             return;
         }
         if (!IsOurs(socket.Get())) {
             qCWarning(lcSingleInstance, "dropped a connection from another user");
             continue;
         }
-        auto pending = std::make_shared<PendingRequest>(PendingRequest{std::move(socket), {}});
-        // Owned by this; it goes (later) once its request is read or its connection ends.
-        auto* notifier = new QSocketNotifier(pending->socket.Get(), QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, notifier, pending] { ReadRequest(*notifier, *pending); });
+        if (pending_.size() >= MostPendingConnections()) {
+            qCInfo(lcSingleInstance, "too many connections wait for a request: closing the oldest");
+            EndConnection(*pending_.front());
+        }
+        auto pending = std::make_shared<PendingRequest>();
+        pending->socket = std::move(socket);
+        // The notifier and the timer share the record; it goes once both have gone.
+        pending->notifier = new QSocketNotifier(pending->socket.Get(), QSocketNotifier::Read, this);
+        connect(pending->notifier, &QSocketNotifier::activated, this,
+                [this, pending] { ReadRequest(*pending); });
+        pending->deadline = new QTimer(this);
+        pending->deadline->setSingleShot(true);
+        connect(pending->deadline, &QTimer::timeout, this, [this, pending] {
+            qCInfo(lcSingleInstance, "closed a connection that sent no request in time");
+            EndConnection(*pending);
+        });
+        pending->deadline->start(kRequestTimeoutMs);
+        pending_.push_back(std::move(pending));
     }
 }
 
-void SingleInstance::ReadRequest(QSocketNotifier& notifier, PendingRequest& pending) {
+void SingleInstance::PauseAccepting() {
+    QSocketNotifier* notifier = listenerNotifier_;
+    notifier->setEnabled(false);
+    // Tied to the notifier: a listener stopped meanwhile takes the retry with it.
+    QTimer::singleShot(kAcceptRetryMs, notifier, [notifier] { notifier->setEnabled(true); });
+}
+
+void SingleInstance::EndConnection(PendingRequest& pending) {
+    if (!pending.socket.Valid()) return;
+    // Either may be the object whose signal is being handled: they go once that is over.
+    pending.notifier->setEnabled(false);
+    pending.notifier->deleteLater();
+    pending.deadline->stop();
+    pending.deadline->deleteLater();
+    pending.socket.Reset();
+    std::erase_if(pending_, [&](const std::shared_ptr<PendingRequest>& held) {
+        return held.get() == &pending;
+    });
+}
+
+void SingleInstance::ReadRequest(PendingRequest& pending) {
     bool ended = false;
     while (pending.received.size() < kLongestRequestLine) {
         char chunk[512];
@@ -310,11 +383,8 @@ void SingleInstance::ReadRequest(QSocketNotifier& notifier, PendingRequest& pend
                request.startupId.isEmpty() ? "" : ", with a startup id");
         SendWithin(pending.socket.Get(), kDoneLine, 0);
     }
-    // Either way the connection ends here; the notifier is in the middle of its signal, so it
-    // is only switched off now and goes later.
-    notifier.setEnabled(false);
-    pending.socket.Reset();
-    notifier.deleteLater();
+    // Either way the connection ends here.
+    EndConnection(pending);
     if (!understood) return;
 
     // The window system takes the token from the environment when it next activates a window

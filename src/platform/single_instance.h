@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/unique_fd.h"
 
@@ -70,10 +72,17 @@ class SingleInstance : public QObject {
     // Closes the listening socket and removes its file.
     void StopListening();
     void AcceptConnections();
-    void ReadRequest(QSocketNotifier& notifier, PendingRequest& pending);
+    // Stops taking connections for a moment; the listening socket and its file stay.
+    void PauseAccepting();
+    void ReadRequest(PendingRequest& pending);
+    // Closes a connection and forgets it; one already closed is left alone.
+    void EndConnection(PendingRequest& pending);
 
     QString path_;
     UniqueFd listener_;
     QSocketNotifier* listenerNotifier_ = nullptr;  // a child of this while listening
     std::function<void()> handler_;
+    // Connections whose request has not all arrived, the one accepted first at the front.
+    std::vector<std::shared_ptr<PendingRequest>> pending_;
+    bool acceptFailing_ = false;  // said once until connections can be taken again
 };

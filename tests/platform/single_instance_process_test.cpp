@@ -3,6 +3,10 @@
 // request like on its close button.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -10,10 +14,34 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
+#include <vector>
 
 #include "reader_process.h"
 
 namespace {
+
+// Idle connections to the socket at path, as many as connect within a moment each (a listener
+// that has stopped taking them refuses the rest); each sends nothing and stays open while held.
+std::vector<int> IdleConnections(const QString& path, int count) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.toLocal8Bit().constData(), sizeof address.sun_path - 1);
+    std::vector<int> connections;
+    for (int i = 0; i < count; ++i) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) break;
+        // A full queue makes the connect wait, at most this long.
+        const timeval limit = {2, 0};
+        setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            close(fd);
+            continue;
+        }
+        connections.push_back(fd);
+    }
+    return connections;
+}
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
@@ -183,6 +211,57 @@ TEST_F(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
     kill(static_cast<pid_t>(first.processId()), SIGCONT);
     first.terminate();
     EXPECT_TRUE(first.waitForFinished(10000));
+}
+
+TEST_F(SingleInstanceProcessTest, IdleConnectionsUnderADescriptorLimitDoNotKeepTheNextStartOut) {
+    // A returning reader, so no first-run font chooser is in front.
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
+    const Finished set = RunToEnd(
+        QStringLiteral(SETTINGS_TOOL_PATH),
+        {QStringLiteral("--store"), dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite")),
+         QStringLiteral("set"), QStringLiteral("program"), QStringLiteral("FontName"),
+         QStringLiteral("text"), QStringLiteral("David CLM")},
+        QProcessEnvironment::systemEnvironment());
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+
+    const struct {
+        rlim_t descriptors;  // the first copy's limit
+        int connections;     // idle connections made before the next start
+    } cases[] = {
+        {256, 300},  // more than the limit
+        {48, 120},   // a limit the first copy reaches before it closes any connection
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.descriptors);
+        QProcess first;
+        first.setProcessEnvironment(
+            ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
+        const rlim_t descriptors = c.descriptors;
+        first.setChildProcessModifier([descriptors] {
+            const rlimit limit = {descriptors, descriptors};
+            setrlimit(RLIMIT_NOFILE, &limit);
+        });
+        first.start(QStringLiteral(READER_PATH), {});
+        ASSERT_TRUE(first.waitForStarted());
+        ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(socket); }, 10000))
+            << "the first copy never listened";
+
+        const std::vector<int> idle = IdleConnections(socket, c.connections);
+        // A folder of its own each time, so that a failed row leaves the next one alone.
+        const QString secondConfig = dir.filePath(QStringLiteral("second-%1").arg(c.descriptors));
+        const Finished second = RunToEnd(QStringLiteral(READER_PATH), {},
+                                         ReaderEnvironment(secondConfig, runtime), 10000);
+        for (int fd : idle) close(fd);
+        EXPECT_FALSE(second.crashed) << "a second window kept running";
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_NE(second.err.find("the running copy answered"), std::string::npos) << second.err;
+        EXPECT_FALSE(QFileInfo::exists(secondConfig)) << "the second start read its settings";
+        EXPECT_EQ(first.state(), QProcess::Running);
+        EXPECT_TRUE(QFileInfo::exists(socket));
+
+        first.terminate();
+        EXPECT_TRUE(first.waitForFinished(10000));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,11 +17,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "platform/single_instance_answer.h"
 #include "platform/unique_fd.h"
@@ -351,6 +354,66 @@ TEST(SingleInstanceTest, ARequestArrivingInPiecesIsReadWhole) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(token, "token-9") << "the token is in the environment when the handler runs";
     qputenv("XDG_ACTIVATION_TOKEN", saved);
+}
+
+TEST(SingleInstanceTest, AConnectionThatSendsNothingIsClosedAndTheListenerGoesOn) {
+    QTemporaryDir folder;
+    SingleInstance running(folder.filePath(QStringLiteral("reader")));
+    ASSERT_FALSE(running.HandOverToRunningCopy());
+    int starts = 0;
+    running.SetStartHandler([&] { ++starts; });
+
+    const UniqueFd silent = ConnectTo(running.SocketPath());
+    ASSERT_TRUE(silent.Valid());
+    bool ended = false;
+    EXPECT_EQ(ReplyUntilClosed(silent, &ended, 10000), QByteArray());
+    EXPECT_TRUE(ended) << "an idle connection is not held for ever";
+    EXPECT_EQ(starts, 0);
+
+    const UniqueFd later = ConnectTo(running.SocketPath());
+    ASSERT_TRUE(later.Valid());
+    Send(later, StartRequestLine({}));
+    EXPECT_EQ(ReplyUntilClosed(later, &ended), QByteArray("done\n"));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST(SingleInstanceTest, OutOfDescriptorsTheListenerKeepsItsSocketAndAnswersOnceThereIsRoom) {
+    QTemporaryDir folder;
+    SingleInstance running(folder.filePath(QStringLiteral("reader")));
+    ASSERT_FALSE(running.HandOverToRunningCopy());
+    int starts = 0;
+    running.SetStartHandler([&] { ++starts; });
+    // The later copy is connected and has sent its request before the descriptors run out.
+    const UniqueFd later = ConnectTo(running.SocketPath());
+    ASSERT_TRUE(later.Valid());
+    Send(later, StartRequestLine({}));
+
+    rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    std::vector<UniqueFd> filler;
+    {
+        // Every descriptor below a lowered limit taken, then the limit put back.
+        rlimit low = saved;
+        low.rlim_cur = OpenDescriptors() + 16;
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+        for (;;) {
+            UniqueFd fd(open("/dev/null", O_RDONLY | O_CLOEXEC));
+            if (!fd.Valid()) break;
+            filler.push_back(std::move(fd));
+        }
+        bool ended = false;
+        const QByteArray reply = ReplyUntilClosed(later, &ended, 600);
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+        EXPECT_EQ(reply, QByteArray()) << "nothing could be accepted";
+        EXPECT_FALSE(ended);
+    }
+    EXPECT_TRUE(running.IsListening());
+    EXPECT_TRUE(QFileInfo::exists(running.SocketPath())) << "later copies must still find it";
+
+    filler.clear();
+    bool ended = false;
+    EXPECT_EQ(ReplyUntilClosed(later, &ended, 3000), QByteArray("done\n"));
+    EXPECT_EQ(starts, 1);
 }
 
 // Which window is in front decides the answer to a later start.
