@@ -65,8 +65,9 @@ const std::array<KnownName, 14> kKnownNames{{
     {SettingsKey,
      kWindowPlacementValue,
      {StoredKind::kText, nullptr,
-      "\"left,top,width,height\" in pixels: corners from -32768 to 32767, sides from 1 to 32767",
-      IsWindowPlacementText}},
+      "\"left,top,width,height\" in pixels: corners from -32768 to 32767, a width of 320 "
+      "to 16384 and a height of 240 to 16384",
+      IsWindowPlacementToStore}},
     {SettingsKey, kBookmarksValue, {StoredKind::kBytes, nullptr, "the bookmark list (bytes)"}},
     {SettingsKey, kNightValue, {StoredKind::kNumber, AnySwitch, "0 (day colours) or 1 (night)"}},
     {MakerKey, kSurroundingGutterValue, {StoredKind::kNumber, AnyGutter, "a number from 0 to 64"}},

@@ -41,6 +41,13 @@ bool IsWindowPlacementText(std::u16string_view text) {
     return ParseWindowPlacement(text).has_value();
 }
 
+bool IsWindowPlacementToStore(std::u16string_view text) {
+    const std::optional<WindowPlacement> placement = ParseWindowPlacement(text);
+    return placement && placement->width >= kSmallestWindowWidth &&
+           placement->width <= kLargestWindowSide && placement->height >= kSmallestWindowHeight &&
+           placement->height <= kLargestWindowSide;
+}
+
 std::u16string WindowPlacementText(const WindowPlacement& placement) {
     const std::string text = std::to_string(placement.left) + "," + std::to_string(placement.top) +
                              "," + std::to_string(placement.width) + "," +

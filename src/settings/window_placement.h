@@ -54,6 +54,15 @@ bool ShowsOnAScreen(const WindowPlacement& placement, std::span<const ScreenArea
 inline constexpr std::int32_t kSmallestWindowWidth = 320;
 inline constexpr std::int32_t kSmallestWindowHeight = 240;
 
+// The largest side a placement set by hand may have: more than any screen's width or height in
+// pixels (an 8K screen has 7680 x 4320), far below sizes whose window would take gigabytes of
+// image memory (32767 x 32767 at 4 bytes a pixel is 4 GiB).
+inline constexpr std::int32_t kLargestWindowSide = 16384;
+
+// Whether a placement set by hand may be stored: its text reads (ParseWindowPlacement) and each
+// side lies from the smallest size the reader opens at to kLargestWindowSide.
+bool IsWindowPlacementToStore(std::u16string_view text);
+
 // Where the window opens for a stored placement: none when it would not show on a screen
 // (ShowsOnAScreen); otherwise on the first screen it shows on, each side at least the smallest
 // size and at most the screen area's. A side that had to change is moved no further than it takes

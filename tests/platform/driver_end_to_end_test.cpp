@@ -211,10 +211,12 @@ TEST_F(DriverTest, TheWindowOpensWhereAndAsLargeAsItWasClosedUnlessThatIsOffTheS
     EXPECT_EQ(moved["Window at"], "120,30");
     // Larger than the offscreen screen's 800 x 800: that whole area. Too small to use: the
     // smallest usable size, where it stood.
-    ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"0,0,3000,3000"));
-    auto large = Drive({}, {}, false);
-    EXPECT_EQ(large["Window"], "800x800");
-    EXPECT_EQ(large["Window at"], "0,0");
+    for (const char16_t* stored : {u"0,0,3000,3000", u"0,0,32767,32767"}) {
+        ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", stored));
+        auto large = Drive({}, {}, false);
+        EXPECT_EQ(large["Window"], "800x800");
+        EXPECT_EQ(large["Window at"], "0,0");
+    }
     ASSERT_TRUE(WriteStoredText(store, u"WindowPlacement", u"100,50,20,20"));
     auto tiny = Drive({}, {}, false);
     EXPECT_EQ(tiny["Window"], "320x240");

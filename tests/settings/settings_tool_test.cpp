@@ -156,6 +156,13 @@ TEST_F(SettingsToolTest, ValuesTheReaderCannotUseAreRefusedWithWhatIsAllowed) {
         {{"set", "program", "SearchString", "text", "abc"}, "of type bytes"},
         {{"set", "program", "WindowPlacement", "text", "10,20,0,640"}, "left,top,width,height"},
         {{"set", "program", "WindowPlacement", "number", "1"}, "of type text"},
+        // A window too large to make, or too small to use.
+        {{"set", "program", "WindowPlacement", "text", "0,0,32767,32767"},
+         "a width of 320 to 16384 and a height of 240 to 16384"},
+        {{"set", "program", "WindowPlacement", "text", "0,0,16385,600"}, "to 16384"},
+        {{"set", "program", "WindowPlacement", "text", "0,0,800,16385"}, "to 16384"},
+        {{"set", "program", "WindowPlacement", "text", "0,0,319,600"}, "a width of 320"},
+        {{"set", "program", "WindowPlacement", "text", "0,0,800,239"}, "a height of 240"},
     };
     for (const Case& c : refused) {
         const ToolRun run = Run(c.args);
@@ -176,6 +183,8 @@ TEST_F(SettingsToolTest, ValuesTheReaderCannotUseAreRefusedWithWhatIsAllowed) {
         {"set", "program", "Flags", "number", "0xFFFFFFFF"},
         {"set", "program", "SomethingElse", "text", "anything"},
         {"set", "program", "WindowPlacement", "text", "-10,20,480,640"},
+        {"set", "program", "WindowPlacement", "text", "0,0,320,240"},
+        {"set", "program", "WindowPlacement", "text", "0,0,16384,16384"},
         {"set", "other", "FontSize", "number", "5000"},
     };
     for (const auto& args : accepted) EXPECT_EQ(Run(args).exitCode, 0) << args[2];

@@ -92,6 +92,10 @@ TEST(WindowPlacementScreens, AWindowOffEveryScreenOrOutOfReachIsNotPlaced) {
          true,
          "larger than the first: its whole area",
          WindowPlacement{0, 30, 1920, 1050}},
+        {{0, 30, 32767, 32767},
+         true,
+         "the largest sides stored: the first's whole area",
+         WindowPlacement{0, 30, 1920, 1050}},
         {{1000, 500, 3000, 3000},
          true,
          "larger, further in: moved back onto the area",
@@ -112,6 +116,7 @@ TEST(WindowPlacementScreens, AWindowOffEveryScreenOrOutOfReachIsNotPlaced) {
         EXPECT_EQ(PlacementToOpen(c.placement, two), expected) << c.why;
     }
     EXPECT_FALSE(ShowsOnAScreen({100, 50, 480, 640}, {})) << "no screen at all";
+    EXPECT_EQ(PlacementToOpen({0, 0, 32767, 32767}, {}), std::nullopt) << "no screen at all";
 
     // One small screen: a stored 3000 x 3000 gets the screen, a 20 x 20 the smallest size, and a
     // screen smaller than that size its whole area.

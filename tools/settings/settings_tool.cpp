@@ -63,7 +63,8 @@ Values the reader also writes at exit include:
                                 in use, which Ctrl+Plus and Ctrl+Minus step and Ctrl+0 resets
   program WindowPlacement       text "left,top,width,height": where the main window opens (its
                                 frame's corner) and its inner size; not used when it would lie
-                                off every screen, held within the screen and to at least 320 x 240
+                                off every screen, held within the screen and to at least 320 x 240;
+                                set accepts sides from 320 x 240 to 16384 x 16384
 
 Example:
   pelmora-settings set maker SurroundingGutter number 4
