@@ -22,7 +22,6 @@ Q_LOGGING_CATEGORY(lcIndexDialog, "pelmora.index", QtWarningMsg)
 
 namespace {
 
-constexpr int kWheelNotch = 120;
 // The size the dialog is made at before it is moved to its full size.
 constexpr int kStartSize = 320;
 
@@ -144,9 +143,7 @@ void IndexDialogWidget::mousePressEvent(QMouseEvent* event) {
 
 void IndexDialogWidget::wheelEvent(QWheelEvent* event) {
     if (!Live()) return;
-    wheelRemainder_ += event->angleDelta().y();
-    const int notches = wheelRemainder_ / kWheelNotch;
-    wheelRemainder_ -= notches * kWheelNotch;
+    const int notches = TakeWheelNotches(wheel_, event->angleDelta().y());
     // Turning the wheel away from the user scrolls towards the head of the list.
     const std::uint32_t code = notches > 0 ? kSbLineUp : kSbLineDown;
     const int lines = std::abs(notches) * QApplication::wheelScrollLines();

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <memory>
 
+#include "core/wheel_notches.h"
 #include "index/index_dialog.h"
 #include "platform/modal_dialogs.h"
 #include "platform/qt_draw_surface.h"
@@ -64,7 +65,7 @@ class IndexDialogWidget : public QDialog, public IndexDialogWindow, public Modal
     ScrollBarInfo shown_;
     QPointer<QWidget> owner_;
     bool sized_ = false;
-    int wheelRemainder_ = 0;
+    WheelNotches wheel_;
 };
 
 // Runs the dialog modally over owner and returns its result.

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cstdlib>
 
 #include "app/desktop_keys.h"
 #include "core/unpointed.h"
@@ -212,13 +213,9 @@ void MainWindow::OfferPrimarySelection() {
 void MainWindow::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         // One size step a notch, away from the reader larger; a fine wheel's parts add up.
-        zoomWheel_ += event->angleDelta().y();
-        for (; zoomWheel_ >= QWheelEvent::DefaultDeltasPerStep;
-             zoomWheel_ -= QWheelEvent::DefaultDeltasPerStep)
-            events_.OnZoom(ZoomStep::In);
-        for (; zoomWheel_ <= -QWheelEvent::DefaultDeltasPerStep;
-             zoomWheel_ += QWheelEvent::DefaultDeltasPerStep)
-            events_.OnZoom(ZoomStep::Out);
+        const int notches = TakeWheelNotches(zoomWheel_, event->angleDelta().y());
+        for (int i = 0; i < std::abs(notches); ++i)
+            events_.OnZoom(notches > 0 ? ZoomStep::In : ZoomStep::Out);
         return;
     }
     const int y = event->position().toPoint().y();

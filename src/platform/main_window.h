@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/wheel_notches.h"
 #include "platform/main_window_events.h"
 #include "platform/qt_draw_surface.h"
 
@@ -65,5 +66,5 @@ class MainWindow : public QWidget {
     QPoint pressAt_;
     bool pressed_ = false;
     bool dragging_ = false;
-    int zoomWheel_ = 0;  // wheel turned with Ctrl held, not yet a whole notch
+    WheelNotches zoomWheel_;  // wheel turned with Ctrl held, not yet a whole notch
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kWheelNotch = 120;  // angle delta of one wheel notch
-
 // Qt's bar ignores every click while its range is empty (minimum = maximum): with a text that
 // fits, or while Flags keeps the bars from following the panes, its arrows and trough would do
 // nothing and never make the pane active. This bar then turns a click on an arrow or the trough
@@ -166,9 +164,7 @@ ScrollBarId MainWindowScrollBars::BarBeside(int y) const {
 
 void MainWindowScrollBars::Wheel(ScrollBarId id, int angleDelta) {
     if (!Bar(id)) return;
-    wheelRemainder_ += angleDelta;
-    const int notches = wheelRemainder_ / kWheelNotch;
-    wheelRemainder_ -= notches * kWheelNotch;
+    const int notches = TakeWheelNotches(wheel_, angleDelta);
     // Turning the wheel away from the user scrolls up, towards the start of the text.
     const std::uint32_t code = notches > 0 ? kSbLineUp : kSbLineDown;
     const int rows = std::abs(notches) * QApplication::wheelScrollLines();

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <array>
 
+#include "core/wheel_notches.h"
 #include "platform/main_window_events.h"
 
 class MainWindowScrollBars : public QObject {
@@ -44,5 +45,5 @@ class MainWindowScrollBars : public QObject {
     QWidget* window_;
     MainWindowEvents& events_;
     std::array<Slot, 2> slots_;  // upper, lower
-    int wheelRemainder_ = 0;
+    WheelNotches wheel_;
 };

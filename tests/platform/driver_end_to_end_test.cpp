@@ -403,6 +403,21 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
                          QStringLiteral("scroll:dialog,5,200"), QStringLiteral("dialog:wheel:120"),
                          QStringLiteral("scroll:dialog,7")});
     EXPECT_EQ(bottom["Index topLine"], std::to_string(maxTop - 3 + 1));
+    // The largest turns, twice each way: to the head or the end of the list, never back again.
+    const struct {
+        const char* from;  // where the list stands first: paged to its end, or at its head
+        const char* turn;
+        int topLine;
+    } extremes[] = {
+        {"scroll:dialog,3", "dialog:wheel:2147483647", 0},
+        {"scroll:dialog,6", "dialog:wheel:-2147483648", maxTop},
+    };
+    for (const auto& e : extremes) {
+        auto turned = Drive({QStringLiteral("command:119"), QStringLiteral("resize:300x200"),
+                             QString::fromLatin1(e.from), QString::fromLatin1(e.from),
+                             QString::fromLatin1(e.turn), QString::fromLatin1(e.turn)});
+        EXPECT_EQ(turned["Index topLine"], std::to_string(e.topLine)) << e.turn;
+    }
 
     auto cancelled = Drive({QStringLiteral("command:119"), QStringLiteral("key:0x1B")});  // Escape
     EXPECT_EQ(cancelled["Lesson"], "47");

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <climits>
 #include <optional>
 
 #include "app/desktop_keys.h"
@@ -448,6 +449,35 @@ TEST_F(ScrollBarTest, TheWheelWithCtrlZoomsAStepANotchAndScrollsNothing) {
     turn(-120, Qt::NoModifier);  // without Ctrl the wheel scrolls again
     EXPECT_EQ(events.log.size(), expected.size());
     EXPECT_FALSE(events.scrolls.empty());
+}
+
+TEST_F(ScrollBarTest, AWheelTurnZoomsOrScrollsTwentyNotchesAtMostAndNeverTheOtherWay) {
+    const int lines = QApplication::wheelScrollLines();
+    const auto turn = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPoint at(100, 50);
+        QWheelEvent wheel(QPointF(at), window.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&window, &wheel);
+    };
+    struct Row {
+        int delta;
+        std::uint32_t code;  // of the scroll; zoom: in when a line up, else out
+    };
+    // A row that fails stops the test, before a larger turn would zoom or scroll for minutes.
+    const Row rows[] = {{120 * 1000, kSbLineUp},    {INT_MAX, kSbLineUp},   {INT_MAX, kSbLineUp},
+                        {-120 * 1000, kSbLineDown}, {INT_MIN, kSbLineDown}, {INT_MIN, kSbLineDown}};
+    for (const Row& row : rows) {
+        events.log.clear();
+        turn(row.delta, Qt::ControlModifier);
+        const std::vector<std::string> zooms(20, row.code == kSbLineUp ? "zoom in" : "zoom out");
+        ASSERT_EQ(events.log, zooms) << row.delta;
+
+        events.scrolls.clear();
+        turn(row.delta, Qt::NoModifier);
+        ASSERT_EQ(events.scrolls.size(), 20u * lines) << row.delta;
+        for (const RecordedScroll& scroll : events.scrolls)
+            ASSERT_EQ(scroll, (RecordedScroll{ScrollBarId::Top, row.code, 0})) << row.delta;
+    }
 }
 
 TEST_F(ScrollBarTest, WheelAsksForRowsOnThePaneUnderThePointer) {
