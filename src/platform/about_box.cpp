@@ -119,6 +119,7 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palett
     setWindowTitle(ToQString(kAboutCaption));
     UseReaderColours(*this, colours);
     link_->setObjectName(QStringLiteral("link"));
+    logo_->setAccessibleName(QStringLiteral("Logo"));
 
     // Dialog units: quarters of the font's average character width, eighths of its height.
     const QFontMetrics metrics(font());

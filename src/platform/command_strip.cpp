@@ -89,6 +89,8 @@ void CommandStrip::BuildButtons(QHBoxLayout* layout) {
     for (const ToolButtonEntry& entry : CommandStripButtons()) {
         QToolButton* button = MakeButton(this, QIcon());
         button->setToolTip(QString::fromUtf8(entry.toolTip));
+        // A picture alone tells a screen reader nothing: the button is named by its tooltip.
+        button->setAccessibleName(button->toolTip());
         const std::uint32_t command = entry.command;
         connect(button, &QToolButton::clicked, this, [this, command] { onCommand_(command); });
         layout->addWidget(button);
@@ -97,6 +99,7 @@ void CommandStrip::BuildButtons(QHBoxLayout* layout) {
     ShowPictures();
     layout->addStretch(1);
     closeButton_ = MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    closeButton_->setAccessibleName(QStringLiteral("Close"));
     connect(closeButton_, &QToolButton::clicked, this, [this] { onClose_(); });
     layout->addWidget(closeButton_);
 }

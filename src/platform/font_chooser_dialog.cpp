@@ -66,6 +66,9 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
     faces_->setObjectName(QStringLiteral("faces"));
     sizes_->setObjectName(QStringLiteral("sizes"));
     preview_->setObjectName(QStringLiteral("preview"));
+    faces_->setAccessibleName(QStringLiteral("Font face"));
+    sizes_->setAccessibleName(QStringLiteral("Font size"));
+    preview_->setAccessibleName(QStringLiteral("Preview"));
     for (QListWidget* list : {faces_, sizes_}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

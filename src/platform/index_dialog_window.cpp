@@ -47,6 +47,7 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
 
     bar_ = new QScrollBar(Qt::Vertical, this);  // owned by the dialog
     bar_->setObjectName(QStringLiteral("IndexScrollBar"));
+    bar_->setAccessibleName(QStringLiteral("Sections position"));
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setRange(0, 0);
     bar_->setPageStep(0);

@@ -100,6 +100,8 @@ bool MainWindowScrollBars::Create(ScrollBarId id, int x, int y) {
     auto* bar = new ScrollBarTakingEveryClick(Qt::Vertical, window_);  // owned by the window
     bar->setObjectName(id == ScrollBarId::Top ? QStringLiteral("TopScrollBar")
                                               : QStringLiteral("BottomScrollBar"));
+    bar->setAccessibleName(id == ScrollBarId::Top ? QStringLiteral("Main text position")
+                                                  : QStringLiteral("Commentary position"));
     bar->setFocusPolicy(Qt::NoFocus);
     // No page size: the thumb has the style's smallest length, and a click in the trough only
     // asks for a page; the application decides how far that is.

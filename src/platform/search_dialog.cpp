@@ -215,6 +215,8 @@ SearchDialog::SearchDialog(AppState& app, QWidget* owner)
                         Px(kLabelHeight, v, 8));
 
     box_ = new QLineEdit(this);
+    box_->setAccessibleName(QStringLiteral("Search"));
+    label_->setBuddy(box_);
     // Absolute: Hebrew text would otherwise turn a right alignment into a left one.
     box_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     box_->setMaxLength(kSearchBoxLimit);
