@@ -56,3 +56,12 @@ void AppWindowEvents::OnHelp() {
 void AppWindowEvents::OnPageToEnd(bool last) {
     PageToEnd(app_, last);
 }
+
+const TextPane* AppWindowEvents::ReadingPane(bool commentary) {
+    return commentary ? app_.BottomPane.get() : app_.TopPane.get();
+}
+
+bool AppWindowEvents::PaneHasKeys(bool commentary) {
+    const TextPane* pane = ReadingPane(commentary);
+    return pane && KeyPane(app_) == pane;
+}

@@ -22,6 +22,8 @@ class AppWindowEvents : public MainWindowEvents {
     void OnSelectAll(std::int32_t x, std::int32_t y) override;
     std::string SelectedText() override;
     void OnZoom(ZoomStep step) override;
+    const TextPane* ReadingPane(bool commentary) override;
+    bool PaneHasKeys(bool commentary) override;
 
   private:
     AppState& app_;

@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/qt_draw_surface.h"
@@ -24,18 +25,21 @@ inline void PaintBackingImage(QWidget* widget, const QtDrawSurface& surface,
 
 // Has every change to the surface's picture reach the widget on screen: the first change after a
 // copy schedules the next copy, of only what changed, once the drawing at hand is over. The
-// surface must live as long as the widget (the windows own theirs).
-inline void ShowSurfaceChanges(QWidget* widget, QtDrawSurface& surface) {
+// surface must live as long as the widget (the windows own theirs). afterDrawing, when given, runs
+// with that copy: what the drawing showed is then settled.
+inline void ShowSurfaceChanges(QWidget* widget, QtDrawSurface& surface,
+                               std::function<void()> afterDrawing = {}) {
     auto posted = std::make_shared<bool>(false);
-    surface.SetChangedCallback([widget, &surface, posted] {
+    surface.SetChangedCallback([widget, &surface, posted, afterDrawing] {
         if (*posted) return;
         *posted = true;
         QMetaObject::invokeMethod(
             widget,
-            [widget, &surface, posted] {
+            [widget, &surface, posted, afterDrawing] {
                 *posted = false;
                 const QRect changed = surface.TakeChangedRect();
                 if (!changed.isEmpty()) widget->update(changed);
+                if (afterDrawing) afterDrawing();
             },
             Qt::QueuedConnection);
     });

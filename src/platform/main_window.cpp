@@ -18,6 +18,7 @@
 #include "platform/backing_image.h"
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
+#include "platform/pane_accessible.h"
 #include "platform/qt_event_codes.h"
 
 MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
@@ -25,13 +26,15 @@ MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
       surface_(std::make_unique<QtDrawSurface>(clientSize.width(), clientSize.height(),
                                                ScreenDpiY(), devicePixelRatioF())),
       scrollBars_(std::make_unique<MainWindowScrollBars>(this, events)) {
+    // First: the title's change may already have Qt build the window's accessible object.
+    InstallDrawnPartsAccessibility();
     setWindowTitle(QString::fromUtf8(kMainWindowTitle));
     setWindowIcon(QIcon(QStringLiteral(":/pelmora/pelmora.png")));
     // The image covers every pixel: Qt need not clear the window before the copy.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(clientSize);
-    ShowSurfaceChanges(this, *surface_);
+    ShowSurfaceChanges(this, *surface_, [this] { TellPaneChanges(); });
 }
 
 bool MainWindow::MatchScreenRatio() {
@@ -41,7 +44,45 @@ bool MainWindow::MatchScreenRatio() {
     return true;
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    RemoveParts(paneIds_);
+}
+
+PaneAccessible* MainWindow::PaneInterface(bool commentary) {
+    PaneAccessible*& pane = panes_[commentary ? 1 : 0];
+    if (!pane) {
+        pane = new PaneAccessible(  // owned by QAccessible once registered
+            this, commentary ? QStringLiteral("Commentary") : QStringLiteral("Main text"),
+            PaneSource{.pane = [this, commentary] { return events_.ReadingPane(commentary); },
+                       .title =
+                           [this] {
+                               const TextPane* top = events_.ReadingPane(false);
+                               return top ? QString::fromStdU16String(PaneTitle(*top)) : QString();
+                           },
+                       .hasKeys = [this, commentary] { return events_.PaneHasKeys(commentary); }});
+        paneIds_.push_back(RegisterPart(pane));
+    }
+    return pane;
+}
+
+std::vector<QAccessibleInterface*> MainWindow::AccessibleParts() {
+    std::vector<QAccessibleInterface*> parts;
+    for (bool commentary : {false, true})
+        if (events_.ReadingPane(commentary)) parts.push_back(PaneInterface(commentary));
+    return parts;
+}
+
+QAccessibleInterface* MainWindow::FocusedPart() {
+    for (bool commentary : {false, true})
+        if (events_.PaneHasKeys(commentary)) return PaneInterface(commentary);
+    return nullptr;
+}
+
+void MainWindow::TellPaneChanges() {
+    if (!ScreenReaderListening()) return;
+    for (bool commentary : {false, true})
+        if (events_.ReadingPane(commentary)) PaneInterface(commentary)->Tell();
+}
 
 CommandStrip* MainWindow::CreateCommandStrip() {
     if (strip_) return strip_;

@@ -7,18 +7,24 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "core/wheel_notches.h"
+#include "platform/drawn_parts_accessible.h"
 #include "platform/main_window_events.h"
 #include "platform/qt_draw_surface.h"
 
 class CommandStrip;
 class MainWindowScrollBars;
+class PaneAccessible;
 
 inline constexpr char kMainWindowTitle[] = "Kelvane (Orlimet)";
 
-class MainWindow : public QWidget {
+// For a screen reader the two reading panes are text objects of the window ("Main text",
+// "Commentary"), after its controls.
+class MainWindow : public QWidget, public DrawnPartsOwner {
   public:
     MainWindow(MainWindowEvents& events, QSize clientSize);
     ~MainWindow() override;
@@ -36,6 +42,11 @@ class MainWindow : public QWidget {
     bool CopySelection();
     bool CopySelectionWithoutPoints();
     void SelectAllAt(QPoint at);
+
+    // DrawnPartsOwner: the panes' accessible objects, main text first.
+    std::vector<QAccessibleInterface*> AccessibleParts() override;
+    QAccessibleInterface* FocusedPart() override;
+    PaneAccessible* PaneInterface(bool commentary);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -55,6 +66,8 @@ class MainWindow : public QWidget {
     // has one.
     void OfferPrimarySelection();
     bool MatchScreenRatio();  // true when the picture had to be made at a new ratio
+    // Tells a screen reader what the drawing just done changed in the panes.
+    void TellPaneChanges();
 
     MainWindowEvents& events_;
     std::unique_ptr<QtDrawSurface> surface_;
@@ -67,4 +80,6 @@ class MainWindow : public QWidget {
     bool pressed_ = false;
     bool dragging_ = false;
     WheelNotches zoomWheel_;  // wheel turned with Ctrl held, not yet a whole notch
+    std::array<PaneAccessible*, 2> panes_{};  // owned by QAccessible; removed with the window
+    std::vector<QAccessible::Id> paneIds_;
 };

@@ -7,6 +7,7 @@
 
 #include "app/window_services.h"
 #include "app/zoom.h"
+#include "textpane/pane.h"
 
 class MainWindowEvents {
   public:
@@ -35,4 +36,9 @@ class MainWindowEvents {
     virtual std::string SelectedText() { return {}; }
     // A zoom key or Ctrl with the wheel, a desktop addition.
     virtual void OnZoom(ZoomStep /*step*/) {}
+
+    // The reading panes for a screen reader: the main text's or the commentary's (none while it
+    // does not exist), and whether the keys page it.
+    virtual const TextPane* ReadingPane(bool /*commentary*/) { return nullptr; }
+    virtual bool PaneHasKeys(bool /*commentary*/) { return false; }
 };

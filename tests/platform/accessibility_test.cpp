@@ -1,30 +1,136 @@
 // What a screen reader finds in the reader's windows, read through Qt's accessibility interfaces
-// on the offscreen platform: every control named.
+// on the offscreen platform: every control named, and the reading panes as text objects whose
+// caret follows the top line and whose selection shows the search hit.
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
+#include <functional>
 
+#include "app/event_codes.h"
+#include "core/unpointed.h"
+#include "core/utf8.h"
 #include "platform/about_box.h"
 #include "platform/command_strip.h"
+#include "platform/drawn_parts_accessible.h"
 #include "platform/font_chooser_dialog.h"
 #include "platform/main_window.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_draw_surface.h"
+#include "platform/reader_session.h"
 #include "platform/search_dialog.h"
 #include "recording_message_box.h"
 #include "recording_window_events.h"
+#include "settings/settings_store.h"
+#include "settings/sqlite_store.h"
+#include "textpane/copy_text.h"
+#include "textpane/layout.h"
+#include "textpane/pane_text.h"
 
 namespace {
 
 std::string AccessibleName(QObject* object) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object);
     return iface ? iface->text(QAccessible::Name).toStdString() : "<no interface>";
+}
+
+struct Seen {
+    QAccessible::Event type;
+    QAccessible::Id id;
+    int cursor;  // for text events
+};
+std::vector<Seen>* seenEvents = nullptr;
+
+void RecordEvent(QAccessibleEvent* event) {
+    if (!seenEvents) return;
+    int cursor = -1;
+    if (auto* text = dynamic_cast<QAccessibleTextCursorEvent*>(event))
+        cursor = text->cursorPosition();
+    seenEvents->push_back(
+        {event->type(), QAccessible::uniqueId(event->accessibleInterface()), cursor});
+}
+
+// The child of iface with that role and name, or none.
+QAccessibleInterface* ChildNamed(QAccessibleInterface* iface, QAccessible::Role role,
+                                 const QString& name) {
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* child = iface->child(i);
+        if (child && child->role() == role && child->text(QAccessible::Name) == name) return child;
+    }
+    return nullptr;
+}
+
+std::u16string ToU16(const QString& s) {
+    return s.toStdU16String();
+}
+
+// The reader on a settings store of its own, offscreen. The dialogs that come up go to
+// whenModal; running plays once the event loop runs, then the reader exits.
+class ReaderAccessibilityTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        SetCurrentSettingsStore(OpenSqliteSettingsStore(
+            folder.filePath(QStringLiteral("settings.sqlite")).toStdString()));
+        seenEvents = &events;
+        previousReceiver = ReplaceScreenReader(RecordEvent);
+    }
+    void TearDown() override {
+        ReplaceScreenReader(previousReceiver);
+        seenEvents = nullptr;
+        SetCurrentSettingsStore(nullptr);
+    }
+
+    void RunReader(const std::function<void(QWidget*)>& whenModal,
+                   const std::function<void(ReaderSession&)>& running) {
+        ReaderSession session(QtWindowServicesOptions{.clientSize = {480, 640}});
+        QTimer watch;
+        watch.setInterval(1);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible() || modal->property("seen").toBool()) return;
+            modal->setProperty("seen", true);
+            whenModal(modal);
+        });
+        watch.start();
+        session.Run([&] {
+            QTimer::singleShot(0, [&] {
+                running(session);
+                session.Events().OnCommand(kCmdExit);
+            });
+        });
+    }
+
+    // Lets the drawing just asked for happen, and what follows it.
+    static void Settle() {
+        for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    std::vector<Seen> events;
+    ScreenReaderReceiver previousReceiver = nullptr;
+};
+
+// The first run's font chooser is taken as it comes.
+void AcceptFontChooser(QWidget* modal) {
+    if (auto* chooser = dynamic_cast<FontChooserDialog*>(modal)) chooser->accept();
+}
+
+// The text of the pane's laid-out line, converted on its own: what the line shows, in reading
+// order.
+std::u16string LineText(const TextPane& pane, std::size_t line) {
+    const LineEntry& entry = pane.lines[line];
+    return Utf8ToUtf16(CodesToUnicode(pane.text.get() + entry.start, entry.length,
+                                      (entry.style & kStyleRightToLeft) != 0))
+        .value_or(u"");
 }
 
 }  // namespace
@@ -71,4 +177,134 @@ TEST(AccessibleNames, EveryControlIsNamed) {
     }
     // The tooltips stay as they were: the name is the tooltip's text, not a replacement of it.
     EXPECT_EQ(strip->ToolButtons().at(3)->toolTip(), QStringLiteral("Choose Font"));
+}
+
+TEST_F(ReaderAccessibilityTest, ThePanesAreTextWhoseCaretFollowsTheTopLine) {
+    RunReader(AcceptFontChooser, [&](ReaderSession& session) {
+        Settle();
+        QWidget* window = session.Services().Window();
+        QAccessibleInterface* windowIface = QAccessible::queryAccessibleInterface(window);
+        ASSERT_TRUE(windowIface);
+        window->activateWindow();
+        window->setFocus();
+        Settle();
+        QAccessibleInterface* main =
+            ChildNamed(windowIface, QAccessible::EditableText, QStringLiteral("Main text"));
+        QAccessibleInterface* commentary =
+            ChildNamed(windowIface, QAccessible::EditableText, QStringLiteral("Commentary"));
+        ASSERT_TRUE(main);
+        ASSERT_TRUE(commentary);
+        EXPECT_EQ(main->parent(), windowIface);
+        EXPECT_TRUE(main->state().readOnly);
+        EXPECT_TRUE(main->state().focused);  // the keys page the main text at the start
+        EXPECT_FALSE(commentary->state().focused);
+        QAccessibleTextInterface* text = main->textInterface();
+        ASSERT_TRUE(text);
+
+        // Genesis 1:1 with its points, in reading order, as Copy gives it.
+        const TextPane& pane = *session.App().TopPane;
+        const std::u16string all = ToU16(text->text(0, text->characterCount()));
+        EXPECT_NE(all.find(u"בְּרֵאשִׁית בָּרָא"), std::u16string::npos);
+        EXPECT_EQ(ToU16(main->text(QAccessible::Description)), PaneTitle(pane));
+        EXPECT_FALSE(main->text(QAccessible::Description).isEmpty());
+        EXPECT_EQ(text->cursorPosition(), 0);
+        EXPECT_EQ(text->selectionCount(), 0);
+        EXPECT_EQ(all.substr(0, PaneTitle(pane).size()), PaneTitle(pane));
+
+        // A page down: the caret stands where the new top line begins, and a screen reader is
+        // told so.
+        events.clear();
+        session.Events().OnKeyDown(kVkNext);
+        Settle();
+        ASSERT_GT(pane.topRow, 0);
+        const std::size_t top = TopLineIndex(pane);
+        ASSERT_EQ(pane.lines[top].firstWordWidth, 0);
+        const int caret = text->cursorPosition();
+        EXPECT_GT(caret, 0);
+        int start = 0;
+        int end = 0;
+        const std::u16string line =
+            ToU16(text->textAtOffset(caret, QAccessible::LineBoundary, &start, &end));
+        EXPECT_EQ(start, caret);
+        // The line as read may carry the space the break fell on.
+        EXPECT_EQ(line.substr(0, LineText(pane, top).size()), LineText(pane, top));
+        const QAccessible::Id mainId = QAccessible::uniqueId(main);
+        bool told = false;
+        for (const Seen& seen : events)
+            told |= seen.type == QAccessible::TextCaretMoved && seen.id == mainId &&
+                    seen.cursor == caret;
+        EXPECT_TRUE(told);
+
+        // The line before it ends where it begins.
+        int beforeStart = 0;
+        int beforeEnd = 0;
+        text->textBeforeOffset(caret, QAccessible::LineBoundary, &beforeStart, &beforeEnd);
+        EXPECT_EQ(beforeEnd, caret);
+        EXPECT_LT(beforeStart, caret);
+
+        // The next article and a zoom step lay the text out anew: the screen reader is told the
+        // new text and where the caret stands in it, and for the article its new title.
+        const auto sent = [&](QAccessible::Event type) {
+            for (const Seen& seen : events)
+                if (seen.type == type && seen.id == mainId) return true;
+            return false;
+        };
+        events.clear();
+        session.Events().OnCommand(kCmdNextArticle);
+        Settle();
+        EXPECT_EQ(main->text(QAccessible::Description), QStringLiteral("בְּרֵאשִׁית פֶּרֶק ב"));
+        EXPECT_EQ(text->cursorPosition(), 0);
+        EXPECT_TRUE(sent(QAccessible::TextUpdated));
+        EXPECT_TRUE(sent(QAccessible::DescriptionChanged));
+        EXPECT_TRUE(sent(QAccessible::TextCaretMoved));
+        events.clear();
+        session.Events().OnZoom(ZoomStep::In);
+        Settle();
+        EXPECT_TRUE(sent(QAccessible::TextUpdated));
+        EXPECT_TRUE(sent(QAccessible::TextCaretMoved));
+        EXPECT_FALSE(sent(QAccessible::DescriptionChanged));
+    });
+}
+
+TEST_F(ReaderAccessibilityTest, ASearchHitIsTheSelectionAndItsLineIsRead) {
+    RunReader(
+        [](QWidget* modal) {
+            AcceptFontChooser(modal);
+            if (auto* search = dynamic_cast<SearchDialog*>(modal)) {
+                search->PlayStep("type:ויתחבא");
+                search->accept();
+            }
+        },
+        [&](ReaderSession& session) {
+            Settle();
+            QAccessibleInterface* windowIface =
+                QAccessible::queryAccessibleInterface(session.Services().Window());
+            QAccessibleInterface* main =
+                ChildNamed(windowIface, QAccessible::EditableText, QStringLiteral("Main text"));
+            ASSERT_TRUE(main);
+            const QString titleBefore = main->text(QAccessible::Description);
+            events.clear();
+            session.Events().OnCommand(kCmdSearch);
+            Settle();
+            // Genesis 3:8, in the third article.
+            QAccessibleTextInterface* text = main->textInterface();
+            ASSERT_EQ(text->selectionCount(), 1);
+            int start = 0;
+            int end = 0;
+            text->selection(0, &start, &end);
+            EXPECT_EQ(WithoutPoints(ToU16(text->text(start, end))), u"ויתחבא");
+            EXPECT_NE(main->text(QAccessible::Description), titleBefore);
+            // The hit is on the lines shown, at or after the caret's top line.
+            EXPECT_LE(text->cursorPosition(), start);
+            EXPECT_FALSE(text->characterRect(start).isEmpty());
+            const QAccessible::Id mainId = QAccessible::uniqueId(main);
+            bool selected = false;
+            bool described = false;
+            for (const Seen& seen : events) {
+                selected |= seen.type == QAccessible::TextSelectionChanged && seen.id == mainId;
+                described |= seen.type == QAccessible::DescriptionChanged && seen.id == mainId;
+            }
+            EXPECT_TRUE(selected);
+            EXPECT_TRUE(described);
+        });
 }
