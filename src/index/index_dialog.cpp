@@ -1,8 +1,10 @@
 #include "index/index_dialog.h"
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "index/bookmarks.h"
 #include "index/index_boxes.h"
+#include "index/index_focus.h"
 #include "index/index_load.h"
 #include "index/index_paint.h"
 #include "textpane/paint.h"
@@ -17,6 +19,32 @@ Rect ListRect(IndexDialogState& state) {
     Rect r = state.window->ClientRect();
     r.right -= state.window->VerticalScrollBarWidth();
     return r;
+}
+
+// Left, Right, Space and Enter on the focused item: Left collapses a heading, Right expands it,
+// Space and Enter toggle it; Enter on an entry chooses its lesson. False when there is no focus
+// or the key does nothing there.
+bool FocusedItemKey(IndexDialogState& state, std::uint32_t virtualKey) {
+    IndexList* list = state.list.get();
+    if (!list) return false;
+    const std::vector<IndexItem> items = ShownIndexItems(*list);
+    const int focused = FocusedIndexItem(*list, items);
+    if (focused < 0) return false;
+    const IndexItem& item = items[static_cast<std::size_t>(focused)];
+    if (!item.heading) {
+        if (virtualKey != kVkReturn || !(item.id & kIdEntry)) return false;
+        state.result = static_cast<std::uint16_t>(item.id & kIdNumber);
+        state.window->EndDialog(kDialogOk);
+        return true;
+    }
+    const bool wanted = virtualKey == kVkLeft    ? false
+                        : virtualKey == kVkRight ? true
+                                                 : !item.expanded;
+    if (wanted != item.expanded) {
+        ToggleIndexSection(list, item.first);
+        UpdateIndexScrollBar(state);
+    }
+    return true;
 }
 
 }  // namespace
@@ -66,20 +94,29 @@ void IndexDialogPaint(IndexDialogState& state) {
 
 bool IndexDialogKeyDown(IndexDialogState& state, std::uint32_t virtualKey) {
     if (Ended(state)) return false;
+    IndexList* list = state.list.get();
     std::int32_t delta = 0;
     switch (virtualKey) {
         case kVkPrior:
-        case kVkUp:
             delta = -1;
             break;
         case kVkNext:
-        case kVkDown:
             delta = 1;
             break;
+        case kVkUp:
+        case kVkDown:
+            if (!MoveIndexFocus(list, virtualKey == kVkDown ? 1 : -1, state.result)) return false;
+            UpdateIndexScrollBar(state);
+            return true;
+        case kVkLeft:
+        case kVkRight:
+        case kVkSpace:
+        case kVkReturn:
+            return FocusedItemKey(state, virtualKey);
         default:
             return false;
     }
-    ScrollIndexList(state.list.get(), delta);
+    ScrollIndexList(list, delta);
     UpdateIndexScrollBar(state);
     return true;
 }

@@ -45,7 +45,10 @@ void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& 
 void IndexDialogSize(IndexDialogState& state, std::int32_t width, std::int32_t height);
 // Paints the list, erasing first.
 void IndexDialogPaint(IndexDialogState& state);
-// Page Up and Up move one line back, Page Down and Down one line on. False for any other key.
+// Page Up moves one line back, Page Down one line on. Up and Down move the focused item (the
+// first one shows the focus), scrolling as needed; Left collapses and Right expands the focused
+// heading, Space toggles it; Enter toggles a focused heading or chooses a focused entry's lesson.
+// False for any other key, and for Left, Right, Space and Enter without a focus.
 bool IndexDialogKeyDown(IndexDialogState& state, std::uint32_t virtualKey);
 // IDOK keeps the lesson; IDCANCEL makes the result 0. Both end the dialog.
 void IndexDialogCommand(IndexDialogState& state, std::int32_t command);

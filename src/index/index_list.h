@@ -5,6 +5,7 @@
 // lesson's entry shown. Painting and scrolling are in index_paint.h.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,8 @@ struct IndexLine {
     std::uint8_t flags;    // the record's flags; 0x80 and 0x40 change at run time
 };
 
+inline constexpr std::size_t kNoIndexFocus = static_cast<std::size_t>(-1);
+
 struct IndexList {
     Owned<IndexLine> lines;             // lineCount lines, then an all-zero end line
     DrawSurface* surface = nullptr;     // not owned: fonts, measuring and painting
@@ -57,6 +60,8 @@ struct IndexList {
     std::uint16_t lineCount = 0;
     std::uint16_t capacity = 0;  // lines the table has room for, the end line not counted
     std::uint16_t maxTop = 0;
+    // The record whose item has the keyboard focus (index_focus.h), or kNoIndexFocus.
+    std::size_t focusRecord = kNoIndexFocus;
 };
 
 void DestroyIndexList(IndexList* list, bool freeRecord);

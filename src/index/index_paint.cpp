@@ -2,6 +2,7 @@
 
 #include "app/event_codes.h"
 #include "index/index_boxes.h"
+#include "index/index_focus.h"
 #include "textpane/paint.h"
 
 namespace {
@@ -62,6 +63,7 @@ int PaintIndexList(IndexList* list, bool erase) {
     surface.SelectObject(keptFont);
     surface.SetTextColor(keptColour);
     if (ownPaper) surface.SetBkColor(keptBackground);
+    DrawIndexFocus(list);
     return 0;
 }
 

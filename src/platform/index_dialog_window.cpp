@@ -14,7 +14,9 @@
 
 #include "app/dialog_steps.h"
 #include "app/event_codes.h"
+#include "index/index_focus.h"
 #include "platform/backing_image.h"
+#include "platform/index_accessible.h"
 #include "platform/qt_event_codes.h"
 #include "platform/reader_colours.h"
 
@@ -38,12 +40,17 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
       surface_(std::make_unique<QtDrawSurface>(kStartSize, kStartSize, ScreenDpiY(),
                                                owner ? owner->devicePixelRatioF() : 1.0)),
       owner_(owner) {
+    // First: the title's change may already have Qt build the dialog's accessible object.
+    InstallDrawnPartsAccessibility();
     setWindowTitle(ToQString(kIndexDialogTitle));
     UseReaderColours(*this, app.Display.colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     resize(kStartSize, kStartSize);
-    ShowSurfaceChanges(this, *surface_);
+    // Once a key or a tap has been drawn, a screen reader hears where the focus went.
+    ShowSurfaceChanges(this, *surface_, [this] {
+        if (listInterface_) listInterface_->Tell();
+    });
 
     bar_ = new QScrollBar(Qt::Vertical, this);  // owned by the dialog
     bar_->setObjectName(QStringLiteral("IndexScrollBar"));
@@ -62,6 +69,27 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
 IndexDialogWidget::~IndexDialogWidget() {
     // The list's fonts belong to the surface: the list goes first.
     IndexDialogDestroy(state_);
+    RemoveParts(partIds_);
+}
+
+IndexListAccessible* IndexDialogWidget::ListInterface() {
+    if (!listInterface_) {
+        listInterface_ = new IndexListAccessible(  // owned by QAccessible once registered
+            this, [this]() -> const IndexList* { return Live() ? state_.list.get() : nullptr; },
+            [this] { return state_.result; });
+        partIds_.push_back(RegisterPart(listInterface_));
+    }
+    return listInterface_;
+}
+
+std::vector<QAccessibleInterface*> IndexDialogWidget::AccessibleParts() {
+    return {ListInterface()};
+}
+
+QAccessibleInterface* IndexDialogWidget::FocusedPart() {
+    IndexListAccessible* list = ListInterface();
+    QAccessibleInterface* item = list->focusChild();
+    return item ? item : list;
 }
 
 bool IndexDialogWidget::Live() const {
@@ -130,7 +158,11 @@ void IndexDialogWidget::showEvent(QShowEvent* event) {
 }
 
 void IndexDialogWidget::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    // Enter opens the focused entry (or toggles a focused heading); without a focus it is OK.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (Live() && IndexDialogKeyDown(state_, kVkReturn)) return;
+        return accept();
+    }
     const std::optional<std::uint32_t> key = VirtualKeyFor(event->key());
     if (key && Live() && IndexDialogKeyDown(state_, *key)) return;
     QDialog::keyPressEvent(event);  // Escape: reject
@@ -212,6 +244,15 @@ void IndexDialogWidget::PrintState(std::ostream& out) {
     out << "Index drawn:" << ids << "\n";
     out << "Index tops:" << tops << "\n";
     out << "Index result: " << state_.result << "\n";
+    // The item the arrow keys moved to, by its id and title.
+    const std::vector<IndexItem> items = ShownIndexItems(*list);
+    if (const int focused = FocusedIndexItem(*list, items); focused >= 0) {
+        const IndexItem& item = items[static_cast<std::size_t>(focused)];
+        char id[8];
+        std::snprintf(id, sizeof id, "%04X", static_cast<unsigned>(item.id));
+        out << "Index focus: " << id << " " << QString::fromStdU16String(item.title).toStdString()
+            << "\n";
+    }
     if (bar_)
         out << "Dialog bar: range " << bar_->minimum() << ".." << bar_->maximum() << ", position "
             << bar_->value() << "\n";

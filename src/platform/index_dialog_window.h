@@ -12,10 +12,17 @@
 
 #include "core/wheel_notches.h"
 #include "index/index_dialog.h"
+#include "platform/drawn_parts_accessible.h"
 #include "platform/modal_dialogs.h"
 #include "platform/qt_draw_surface.h"
 
-class IndexDialogWidget : public QDialog, public IndexDialogWindow, public ModalDialog {
+class IndexListAccessible;
+
+// For a screen reader the list is a tree of its shown records (platform/index_accessible.h).
+class IndexDialogWidget : public QDialog,
+                          public IndexDialogWindow,
+                          public ModalDialog,
+                          public DrawnPartsOwner {
   public:
     IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_t lesson,
                       const PaneSettings& settings);
@@ -44,6 +51,12 @@ class IndexDialogWidget : public QDialog, public IndexDialogWindow, public Modal
     void accept() override;
     void reject() override;
 
+    // DrawnPartsOwner: the list.
+    std::vector<QAccessibleInterface*> AccessibleParts() override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Dialog; }
+    QAccessibleInterface* FocusedPart() override;
+    IndexListAccessible* ListInterface();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +79,8 @@ class IndexDialogWidget : public QDialog, public IndexDialogWindow, public Modal
     QPointer<QWidget> owner_;
     bool sized_ = false;
     WheelNotches wheel_;
+    IndexListAccessible* listInterface_ = nullptr;  // owned by QAccessible; removed with the dialog
+    std::vector<QAccessible::Id> partIds_;
 };
 
 // Runs the dialog modally over owner and returns its result.

@@ -2,8 +2,10 @@
 // the bookmarks section it puts at the head of the index.
 #include "index/index_dialog.h"
 
+#include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "index/bookmark_section.h"
+#include "index/index_focus.h"
 #include "index/index_load.h"
 #include "index_fixture.h"
 
@@ -73,12 +75,12 @@ TEST_F(IndexDialogTest, OpensAtTheHeadAtFullSizeWithTheBarInStep) {
     EXPECT_EQ(state.list->drawnCount, 6);
 }
 
-TEST_F(IndexDialogTest, KeysMoveOneLineAndTheBarByPagesOfWhatWasDrawn) {
+TEST_F(IndexDialogTest, PageKeysMoveOneLineAndTheBarByPagesOfWhatWasDrawn) {
     Open();
     const struct {
         std::uint32_t key;
         int topLine;
-    } keys[] = {{kVkNext, 1}, {kVkDown, 2}, {kVkUp, 1}, {kVkPrior, 0}, {kVkPrior, 0}};
+    } keys[] = {{kVkNext, 1}, {kVkNext, 2}, {kVkPrior, 1}, {kVkPrior, 0}, {kVkPrior, 0}};
     for (const auto& k : keys) {
         EXPECT_TRUE(IndexDialogKeyDown(state, k.key));
         EXPECT_EQ(state.list->topLine, k.topLine);
@@ -92,6 +94,83 @@ TEST_F(IndexDialogTest, KeysMoveOneLineAndTheBarByPagesOfWhatWasDrawn) {
     EXPECT_EQ(window.bar.position, 18);
     IndexDialogVScroll(state, kSbTop, 0);
     EXPECT_EQ(window.bar.position, 0);
+}
+
+TEST_F(IndexDialogTest, ArrowKeysMoveAFramedFocusIntoViewAndEnterChoosesItsLesson) {
+    Open();
+    // Until a key gives the list a focus it is drawn as ever, without a frame.
+    EXPECT_EQ(surface.CountOf(DrawOp::Rectangle), 0u);
+    EXPECT_FALSE(IndexDialogKeyDown(state, kVkReturn));
+    const struct {
+        std::uint32_t key;
+        std::uint16_t lesson;  // of the focused item
+        int topLine;
+        std::int32_t frameTop;  // of the frame drawn last
+    } keys[] = {
+        {kVkDown, 9, 0, 64},  // the first key shows the focus on the lesson opened with
+        {kVkDown, 11, 0, 80}, {kVkDown, 13, 1, 80},  // scrolled one line to show it whole
+        {kVkUp, 11, 1, 64},   {kVkUp, 9, 1, 48},    {kVkUp, 7, 1, 32}, {kVkUp, 5, 1, 16},
+        {kVkUp, 3, 1, 0},     {kVkUp, 1, 0, 0},     {kVkUp, 1, 0, 0},  // the head: it stays
+    };
+    for (const auto& k : keys) {
+        surface.ClearCalls();
+        EXPECT_TRUE(IndexDialogKeyDown(state, k.key));
+        const std::vector<IndexItem> items = ShownIndexItems(*state.list);
+        const int focused = FocusedIndexItem(*state.list, items);
+        ASSERT_GE(focused, 0);
+        EXPECT_EQ(items[focused].id & kIdNumber, k.lesson);
+        EXPECT_EQ(state.list->topLine, k.topLine) << k.lesson;
+        EXPECT_EQ(window.bar.position, k.topLine);
+        const std::vector<DrawCall> frames = surface.CallsOf(DrawOp::Rectangle);
+        ASSERT_FALSE(frames.empty()) << k.lesson;
+        EXPECT_EQ(frames.back().rect.top, k.frameTop) << k.lesson;
+        EXPECT_EQ(frames.back().rect.bottom, k.frameTop + kLine) << k.lesson;
+        EXPECT_FALSE(frames.back().brushColour);  // a frame, not a fill
+    }
+    EXPECT_TRUE(window.ended.empty());
+    for (int i = 0; i < 3; ++i) IndexDialogKeyDown(state, kVkDown);
+    EXPECT_TRUE(IndexDialogKeyDown(state, kVkReturn));
+    EXPECT_EQ(state.result, 7);
+    EXPECT_EQ(window.ended, std::vector<std::int32_t>{kDialogOk});
+}
+
+TEST_F(IndexDialogTest, LeftRightSpaceAndEnterCollapseAndExpandTheFocusedHeading) {
+    Open();
+    LayoutIndexList(state.list.get(), MakeRecords([] {
+                        std::vector<Record> r{{0x8877, 0xC1, 1, "jiyu"}, {0x4005, 0x81, 2, "pc"}};
+                        for (const Record& e : BookEntries(24)) r.push_back(e);
+                        return r;
+                    }()),
+                    true);
+    IndexDialogSize(state, 200, 100);
+    const std::vector<IndexItem> all = ShownIndexItems(*state.list);
+    ASSERT_EQ(all.size(), 26u);
+    EXPECT_TRUE(all[0].heading && all[0].expanded && !all[0].bookmark);
+    EXPECT_TRUE(all[1].bookmark);  // the bookmark of lesson 5 in the section at the head
+    EXPECT_EQ(all[1].level, 2);
+    EXPECT_FALSE(all[4].bookmark);  // the book's own entry for lesson 5
+    EXPECT_EQ(all[4].id, 0x4005);
+    EXPECT_EQ(all[1].title, all[4].title);
+    EXPECT_FALSE(all[1].title.empty());
+
+    IndexDialogKeyDown(state, kVkDown);  // the focus on lesson 9
+    for (int i = 0; i < 6; ++i) IndexDialogKeyDown(state, kVkUp);
+    const struct {
+        std::uint32_t key;
+        std::uint16_t shown;  // lines shown after it
+    } keys[] = {{kVkLeft, 25},  {kVkLeft, 25},  {kVkRight, 26}, {kVkRight, 26},
+                {kVkSpace, 25}, {kVkSpace, 26}, {kVkReturn, 25}};
+    for (const auto& k : keys) {
+        EXPECT_TRUE(IndexDialogKeyDown(state, k.key)) << k.key;
+        EXPECT_EQ(state.list->shownCount, k.shown) << k.key;
+        EXPECT_EQ(window.bar.maximum, k.shown - 6) << k.key;
+    }
+    // Collapsed, the section hides its bookmarks.
+    const std::vector<IndexItem> collapsed = ShownIndexItems(*state.list);
+    ASSERT_EQ(collapsed.size(), 25u);
+    EXPECT_FALSE(collapsed[0].expanded);
+    EXPECT_FALSE(collapsed[1].bookmark);
+    EXPECT_TRUE(window.ended.empty());  // Enter on a heading only toggles it
 }
 
 TEST_F(IndexDialogTest, AResizeThatFitsEverythingGoesBackToTheHead) {

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
@@ -22,6 +23,7 @@
 #include "platform/command_strip.h"
 #include "platform/drawn_parts_accessible.h"
 #include "platform/font_chooser_dialog.h"
+#include "platform/index_dialog_window.h"
 #include "platform/main_window.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/qt_draw_surface.h"
@@ -307,4 +309,76 @@ TEST_F(ReaderAccessibilityTest, ASearchHitIsTheSelectionAndItsLineIsRead) {
             EXPECT_TRUE(selected);
             EXPECT_TRUE(described);
         });
+}
+
+TEST_F(ReaderAccessibilityTest, TheIndexIsATreeOfItsLinesThatTheKeysWalk) {
+    std::uint16_t chosen = 0;
+    RunReader(
+        [&](QWidget* modal) {
+            AcceptFontChooser(modal);
+            auto* dialog = dynamic_cast<IndexDialogWidget*>(modal);
+            if (!dialog) return;
+            QAccessibleInterface* tree = ChildNamed(QAccessible::queryAccessibleInterface(dialog),
+                                                    QAccessible::Tree, QStringLiteral("Sections"));
+            ASSERT_TRUE(tree);
+            // The bookmarks heading, the bookmark of chapter 1, then the 24 chapters.
+            ASSERT_EQ(tree->childCount(), 26);
+            QAccessibleInterface* heading = tree->child(0);
+            EXPECT_EQ(heading->role(), QAccessible::TreeItem);
+            EXPECT_TRUE(heading->state().expandable);
+            EXPECT_TRUE(heading->state().expanded);
+            EXPECT_EQ(tree->child(1)->text(QAccessible::Name), QStringLiteral("פרק א"));
+            EXPECT_EQ(tree->child(1)->text(QAccessible::Description),
+                      QStringLiteral("bookmark, level 2"));
+            EXPECT_EQ(tree->child(13)->text(QAccessible::Name), QStringLiteral("פרק יב"));
+            EXPECT_EQ(tree->child(13)->text(QAccessible::Description), QStringLiteral("level 1"));
+            EXPECT_FALSE(tree->child(13)->state().expandable);
+            // Before any key the current item is the chapter the dialog opened on.
+            ASSERT_TRUE(tree->focusChild());
+            EXPECT_EQ(tree->indexOfChild(tree->focusChild()), 2);
+
+            const auto press = [dialog](int key) {
+                QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+                QApplication::sendEvent(dialog, &event);
+                Settle();
+            };
+            press(Qt::Key_Down);  // shows the focus where it is
+            EXPECT_EQ(tree->focusChild()->text(QAccessible::Name), QStringLiteral("פרק א"));
+            events.clear();
+            for (int i = 0; i < 11; ++i) press(Qt::Key_Down);
+            QAccessibleInterface* twelve = tree->focusChild();
+            ASSERT_TRUE(twelve);
+            EXPECT_EQ(twelve->text(QAccessible::Name), QStringLiteral("פרק יב"));
+            EXPECT_TRUE(twelve->state().selected);
+            EXPECT_FALSE(twelve->state().offscreen);  // scrolled into the page
+            ASSERT_FALSE(events.empty());
+            EXPECT_EQ(events.back().type, QAccessible::Focus);
+            EXPECT_EQ(events.back().id, QAccessible::uniqueId(twelve));
+
+            // Left on the heading closes it: its bookmark is no longer an item.
+            for (int i = 0; i < 13; ++i) press(Qt::Key_Up);
+            EXPECT_EQ(tree->indexOfChild(tree->focusChild()), 0);
+            press(Qt::Key_Left);
+            EXPECT_TRUE(heading->state().collapsed);
+            EXPECT_EQ(tree->childCount(), 25);
+            press(Qt::Key_Right);
+            EXPECT_EQ(tree->childCount(), 26);
+
+            for (int i = 0; i < 13; ++i) press(Qt::Key_Down);
+            EXPECT_EQ(tree->focusChild()->text(QAccessible::Name), QStringLiteral("פרק יב"));
+            press(Qt::Key_Return);
+            chosen = dialog->Result();
+        },
+        [&](ReaderSession& session) {
+            session.Events().OnCommand(kCmdBookmark);
+            session.Events().OnCommand(kCmdChooseArticle);
+            Settle();
+            EXPECT_EQ(session.App().Lesson, chosen);
+            QAccessibleInterface* main =
+                ChildNamed(QAccessible::queryAccessibleInterface(session.Services().Window()),
+                           QAccessible::EditableText, QStringLiteral("Main text"));
+            ASSERT_TRUE(main);
+            EXPECT_NE(main->text(QAccessible::Description).indexOf(QStringLiteral("יב")), -1);
+        });
+    EXPECT_NE(chosen, 0);
 }

@@ -386,10 +386,10 @@ TEST_F(DriverTest, TheIndexListsTheBookmarksFirstCollapsesThemAndOpensTheArticle
               "401F 4021 4023 4025 4027 4029 402B 402D 402F");
     EXPECT_EQ(collapsed["Index topLine"], "0");  // everything fits: the key moves nothing
     EXPECT_NE(QImage(Path("collapsed.png")), picture);
-    // Made smaller, the list scrolls: a line per key, a page of what was drawn on the bar, three
-    // lines per wheel notch, and never past the last page.
+    // Made smaller, the list scrolls: a line per page key, a page of what was drawn on the bar,
+    // three lines per wheel notch, and never past the last page.
     auto scrolled = Drive({QStringLiteral("command:119"), QStringLiteral("resize:300x200"),
-                           QStringLiteral("key:PageDown"), QStringLiteral("key:Down")});
+                           QStringLiteral("key:PageDown"), QStringLiteral("key:PageDown")});
     EXPECT_EQ(scrolled["Index topLine"], "2");
     EXPECT_EQ(scrolled["Dialog size"], "300x200");
     const int drawn = std::stoi(scrolled["Index drawnCount"]);
