@@ -18,6 +18,7 @@
 #include "core/message_box.h"
 #include "platform/device_pictures.h"
 #include "platform/hebrew_fallback.h"
+#include "platform/keyboard_accessible.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/reader_colours.h"
 #include "search/found_banner.h"
@@ -135,7 +136,30 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
 
 KeyboardPicture::KeyboardPicture(QWidget* parent, const Palette& colours)
     : QWidget(parent), colours_(colours) {
+    // First: naming the widget may already have Qt build its accessible object.
+    InstallDrawnPartsAccessibility();
     setFixedSize(kKeyboardWidth, kKeyboardHeight);
+    setAccessibleName(QStringLiteral("Keyboard"));
+}
+
+KeyboardPicture::~KeyboardPicture() {
+    RemoveParts(keyIds_);
+}
+
+std::vector<QAccessibleInterface*> KeyboardPicture::AccessibleParts() {
+    if (keyIds_.empty()) {
+        for (std::int32_t position = 1; position <= kKeyRows * kKeyColumns + 1; ++position) {
+            const std::int32_t key = position % (kKeyRows * kKeyColumns + 1);  // space last
+            keyIds_.push_back(RegisterPart(new KeyCellAccessible(  // owned by QAccessible
+                this, key, [this](std::int32_t pressed) {
+                    if (auto* dialog = dynamic_cast<SearchDialog*>(parentWidget()))
+                        dialog->PressKey(pressed);
+                })));
+        }
+    }
+    std::vector<QAccessibleInterface*> keys;
+    for (QAccessible::Id id : keyIds_) keys.push_back(QAccessible::accessibleInterface(id));
+    return keys;
 }
 
 QImage KeyboardPicture::Draw(const Palette& colours, qreal ratio) {
@@ -256,6 +280,10 @@ void SearchDialog::Tap(int x, int y) {
     KeyboardTap(boxView_.get(), units_, x, y, app_.PaneSettings.FontAsciiBase);
 }
 
+void SearchDialog::PressKey(std::int32_t position) {
+    InsertKey(boxView_.get(), position, app_.PaneSettings.FontAsciiBase);
+}
+
 void SearchDialog::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     Tap(at.x(), at.y());
@@ -289,7 +317,7 @@ bool SearchDialog::PlayStep(const std::string& step) {
             box_->insert(QString::fromStdString(parsed->text));
             return true;
         case DialogStepKind::Key:
-            InsertKey(boxView_.get(), parsed->number, app_.PaneSettings.FontAsciiBase);
+            PressKey(parsed->number);
             return true;
         case DialogStepKind::SelectAll:
             box_->selectAll();

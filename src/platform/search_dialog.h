@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "app/app_state.h"
+#include "platform/drawn_parts_accessible.h"
 #include "platform/modal_dialogs.h"
 #include "search/search_keyboard.h"
 
@@ -25,10 +26,16 @@ class QLabel;
 class QDialogButtonBox;
 
 // The keyboard picture: a 154 x 95 grid of letter keys and a space bar, drawn black on white,
-// anew for the scale it is painted at.
-class KeyboardPicture : public QWidget {
+// anew for the scale it is painted at. For a screen reader its keys are buttons
+// (platform/keyboard_accessible.h).
+class KeyboardPicture : public QWidget, public DrawnPartsOwner {
   public:
     explicit KeyboardPicture(QWidget* parent, const Palette& colours = kDayPalette);
+    ~KeyboardPicture() override;
+
+    // DrawnPartsOwner: the keys, positions 1 to 27 (right to left, row by row), then the space.
+    std::vector<QAccessibleInterface*> AccessibleParts() override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Grouping; }
     // The picture itself in device pixels at a device pixel ratio: lines and letters in the text
     // colour on the paper (black on white by day). The lines stand on whole device pixels, every
     // one of the same width (platform/device_pictures.h); the letters are drawn at the ratio.
@@ -40,7 +47,8 @@ class KeyboardPicture : public QWidget {
 
   private:
     Palette colours_;
-    QImage picture_;  // at the scale last painted
+    QImage picture_;                       // at the scale last painted
+    std::vector<QAccessible::Id> keyIds_;  // the keys' accessible objects, owned by QAccessible
 };
 
 // While it exists the dialog is one of the program's running dialogs: its handle owns the
@@ -65,6 +73,8 @@ class SearchDialog : public QDialog, public ModalDialog {
     QWidget* Keyboard() const { return keyboard_; }
     // A tap at (x, y) in the dialog's client coordinates.
     void Tap(int x, int y);
+    // The key at a position of the on-screen keyboard (0: space, 1 to 27), as a tap on it types.
+    void PressKey(std::int32_t position);
     // OK: store the text and search; ends the dialog unless nothing was found.
     void accept() override;
 

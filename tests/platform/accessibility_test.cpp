@@ -181,6 +181,42 @@ TEST(AccessibleNames, EveryControlIsNamed) {
     EXPECT_EQ(strip->ToolButtons().at(3)->toolTip(), QStringLiteral("Choose Font"));
 }
 
+TEST(AccessibleKeyboard, EveryKeyIsAButtonNamedByItsLetterThatTypesIt) {
+    RecordingMessageBox messages;
+    AppState app;
+    app.PaneSettings.FontAsciiBase = 1488;
+    SearchDialog search(app, nullptr);
+    QAccessibleInterface* keyboard = QAccessible::queryAccessibleInterface(search.Keyboard());
+    ASSERT_TRUE(keyboard);
+    EXPECT_EQ(keyboard->role(), QAccessible::Grouping);
+    EXPECT_EQ(keyboard->text(QAccessible::Name), QStringLiteral("Keyboard"));
+    ASSERT_EQ(keyboard->childCount(), 28);
+    const struct {
+        int child;
+        const char* name;
+        QPoint at;  // the key's top-left corner in the picture
+    } keys[] = {
+        {0, "א", {136, 0}},   {8, "ט", {0, 0}},   {9, "י", {136, 25}},     {10, "כ", {119, 25}},
+        {11, "ך", {102, 25}}, {26, "ת", {0, 50}}, {27, "space", {34, 79}},
+    };
+    for (const auto& k : keys) {
+        QAccessibleInterface* key = keyboard->child(k.child);
+        ASSERT_TRUE(key) << k.child;
+        EXPECT_EQ(key->role(), QAccessible::Button);
+        EXPECT_EQ(key->text(QAccessible::Name).toStdString(), k.name);
+        EXPECT_EQ(key->parent(), keyboard);
+        EXPECT_EQ(keyboard->indexOfChild(key), k.child);
+        EXPECT_EQ(key->rect().topLeft(), search.Keyboard()->mapToGlobal(k.at)) << k.name;
+    }
+    // Pressed, a key types its letter as a tap on it does.
+    for (int child : {1, 27, 0}) {
+        QAccessibleActionInterface* action = keyboard->child(child)->actionInterface();
+        ASSERT_TRUE(action);
+        action->doAction(QAccessibleActionInterface::pressAction());
+    }
+    EXPECT_EQ(search.TextBox()->text(), QStringLiteral("ב א"));
+}
+
 TEST_F(ReaderAccessibilityTest, ThePanesAreTextWhoseCaretFollowsTheTopLine) {
     RunReader(AcceptFontChooser, [&](ReaderSession& session) {
         Settle();
