@@ -1,5 +1,6 @@
 #include "platform/about_box.h"
 
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -107,6 +108,23 @@ void LinkButton::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     const QFontMetrics metrics(font());
     painter.drawText(LinkTextX(Edge()), metrics.ascent(), text());
+    if (keyFocus_ && hasFocus()) {
+        painter.setPen(QPen(ToQColor(text_), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void LinkButton::focusInEvent(QFocusEvent* event) {
+    keyFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+    update();
+}
+
+void LinkButton::focusOutEvent(QFocusEvent* event) {
+    keyFocus_ = false;
+    QAbstractButton::focusOutEvent(event);
+    update();
 }
 
 AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palette& colours)

@@ -27,10 +27,15 @@ class LinkButton : public QAbstractButton {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     Colour text_;
     Colour back_;
+    // The focus came from the keyboard (Tab, Shift+Tab): a dotted frame shows where it is. The
+    // box opens looking as it always has.
+    bool keyFocus_ = false;
 };
 
 // The logo (LogoImage), 29 x 33 logical pixels, drawn anew for the scale it is painted at: each

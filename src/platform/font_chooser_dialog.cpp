@@ -111,6 +111,12 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
     });
     connect(okCancel_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(okCancel_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // Tab goes through the controls as they stand: the lists, the layout buttons beside them,
+    // the preview under them, then OK and Cancel.
+    setTabOrder(faces_, sizes_);
+    setTabOrder(sizes_, buttons_[0]);
+    setTabOrder(buttons_[0], preview_);
+    setTabOrder(preview_, okCancel_);
     faces_->setFocus();
 }
 

@@ -6,11 +6,16 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -215,6 +220,100 @@ TEST(AccessibleKeyboard, EveryKeyIsAButtonNamedByItsLetterThatTypesIt) {
         action->doAction(QAccessibleActionInterface::pressAction());
     }
     EXPECT_EQ(search.TextBox()->text(), QStringLiteral("ב א"));
+}
+
+// The widgets that take the keyboard, one Tab after another from start, until the focus comes
+// back to start (at most limit steps).
+std::vector<QWidget*> TabWalk(QDialog& dialog, QWidget* start, int limit = 10) {
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::processEvents();
+    start->setFocus(Qt::TabFocusReason);
+    std::vector<QWidget*> seen{QApplication::focusWidget()};
+    for (int i = 0; i < limit; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) break;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &tab);
+        seen.push_back(QApplication::focusWidget());
+        if (seen.back() == start) break;
+    }
+    return seen;
+}
+
+TEST(KeyboardOnly, TabWalksEveryDialogsControlsInOrderAndBack) {
+    RecordingMessageBox messages;
+    AppState app;
+    SearchDialog search(app, nullptr);
+    QList<QAbstractButton*> searchButtons = search.findChild<QDialogButtonBox*>()->buttons();
+    ASSERT_EQ(searchButtons.size(), 2);
+    EXPECT_EQ(TabWalk(search, search.TextBox()),
+              (std::vector<QWidget*>{search.TextBox(), static_cast<QWidget*>(searchButtons[0]),
+                                     searchButtons[1], search.TextBox()}));
+    search.reject();
+
+    PaneSettings block{};
+    QtDrawSurface surface(1, 1);
+    FontChooserDialog chooser(nullptr, &block, &surface);
+    chooser.resize(480, 640);
+    QDialogButtonBox* okCancel = chooser.findChild<QDialogButtonBox*>();
+    QWidget* ok = okCancel->button(QDialogButtonBox::Ok);
+    QWidget* cancel = okCancel->button(QDialogButtonBox::Cancel);
+    // The preview passes Tab on, so it is no trap.
+    EXPECT_EQ(
+        TabWalk(chooser, chooser.FaceList()),
+        (std::vector<QWidget*>{chooser.FaceList(), chooser.SizeList(), chooser.LayoutButton(1015),
+                               chooser.Preview(), ok, cancel, chooser.FaceList()}));
+    EXPECT_TRUE(chooser.Preview()->toPlainText().indexOf(QLatin1Char('\t')) < 0);
+    chooser.reject();
+
+    AboutBox about(nullptr, [](const char16_t*) {});
+    QPushButton* aboutOk = about.findChild<QPushButton*>();
+    EXPECT_EQ(TabWalk(about, about.Link()),
+              (std::vector<QWidget*>{about.Link(), static_cast<QWidget*>(aboutOk), about.Link()}));
+    about.reject();
+}
+
+TEST(KeyboardOnly, TheLinkShowsAFrameWhenTheKeysBringTheFocusAndNoneOtherwise) {
+    AboutBox about(nullptr, [](const char16_t*) {});
+    about.show();
+    about.activateWindow();
+    QApplication::processEvents();
+    LinkButton* link = about.Link();
+    link->clearFocus();
+    const QImage plain = link->grab().toImage();
+    link->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(link->grab().toImage(), plain);  // the box as it opens looks as before
+    link->clearFocus();
+    link->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link->hasFocus());
+    EXPECT_NE(link->grab().toImage(), plain);
+    link->clearFocus();
+    EXPECT_EQ(link->grab().toImage(), plain);
+}
+
+TEST(KeyboardOnly, AltAndAMenusLetterOpensItsMenuWhoseCaptionsStayTheSame) {
+    RecordingWindowEvents events;
+    MainWindow window(events, QSize(320, 240));
+    CommandStrip* strip = window.CreateCommandStrip();
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        const char* caption;
+    } menus[] = {{Qt::Key_F, "File"}, {Qt::Key_G, "Go"}, {Qt::Key_B, "Bottom"}};
+    for (const auto& m : menus) {
+        QTest::keyClick(&window, m.key, Qt::AltModifier);
+        QApplication::processEvents();
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(popup) << m.caption;
+        EXPECT_EQ(popup->title().remove(QLatin1Char('&')).toStdString(), m.caption);
+        popup->close();
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(events.commands.empty());
+    (void)strip;
 }
 
 TEST_F(ReaderAccessibilityTest, ThePanesAreTextWhoseCaretFollowsTheTopLine) {
