@@ -517,3 +517,57 @@ TEST_F(ReaderAccessibilityTest, TheIndexIsATreeOfItsLinesThatTheKeysWalk) {
         });
     EXPECT_NE(chosen, 0);
 }
+
+TEST_F(ReaderAccessibilityTest, TheKeyboardAloneOpensChapterTwelveSearchesItAndBookmarksIt) {
+    RunReader(
+        [](QWidget* modal) {
+            AcceptFontChooser(modal);
+            if (auto* index = dynamic_cast<IndexDialogWidget*>(modal)) {
+                // The first Down shows the focus on chapter 1, eleven more reach chapter 12.
+                for (int i = 0; i < 12; ++i) QTest::keyClick(index, Qt::Key_Down);
+                QTest::keyClick(index, Qt::Key_Return);
+            }
+            if (auto* search = dynamic_cast<SearchDialog*>(modal)) {
+                // Typed on a device keyboard with a Hebrew layout: keys that bring letters.
+                for (const QChar letter : QStringLiteral("אברם")) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                    QString(letter));
+                    QApplication::sendEvent(search->TextBox(), &press);
+                }
+                QTest::keyClick(search->TextBox(), Qt::Key_Return);
+            }
+        },
+        [&](ReaderSession& session) {
+            QWidget* window = session.Services().Window();
+            window->activateWindow();
+            window->setFocus();
+            QApplication::processEvents();
+            // Go, Index: Alt+G opens the menu, I its item.
+            QTest::keyClick(window, Qt::Key_G, Qt::AltModifier);
+            QWidget* menu = QApplication::activePopupWidget();
+            ASSERT_TRUE(menu);
+            QTest::keyClick(menu, Qt::Key_I);
+            Settle();
+            EXPECT_EQ(session.App().Lesson, 23);  // chapter 12
+            QAccessibleInterface* main =
+                ChildNamed(QAccessible::queryAccessibleInterface(window), QAccessible::EditableText,
+                           QStringLiteral("Main text"));
+            ASSERT_TRUE(main);
+            EXPECT_EQ(main->text(QAccessible::Description), QStringLiteral("בְּרֵאשִׁית פֶּרֶק יב"));
+
+            QTest::keyClick(window, Qt::Key_F, Qt::ControlModifier);  // the search dialog
+            Settle();
+            EXPECT_EQ(session.App().Lesson, 23);  // found in the chapter itself
+            QAccessibleTextInterface* text = main->textInterface();
+            ASSERT_EQ(text->selectionCount(), 1);
+            int start = 0;
+            int end = 0;
+            text->selection(0, &start, &end);
+            EXPECT_EQ(WithoutPoints(ToU16(text->text(start, end))), u"אברם");
+
+            QTest::keyClick(window, Qt::Key_D, Qt::ControlModifier);  // the bookmark
+            Settle();
+            ASSERT_EQ(session.App().BookmarkCount, 1);
+            EXPECT_EQ(session.App().BookmarkList[0], 23);
+        });
+}
