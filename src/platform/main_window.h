@@ -43,8 +43,10 @@ class MainWindow : public QWidget, public DrawnPartsOwner {
     bool CopySelectionWithoutPoints();
     void SelectAllAt(QPoint at);
 
-    // DrawnPartsOwner: the panes' accessible objects, main text first.
+    // DrawnPartsOwner: the panes' accessible objects, main text first, in a frame that a screen
+    // reader announces by the window's title.
     std::vector<QAccessibleInterface*> AccessibleParts() override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
     QAccessibleInterface* FocusedPart() override;
     PaneAccessible* PaneInterface(bool commentary);
 

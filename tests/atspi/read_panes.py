@@ -79,9 +79,6 @@ def main():
     print("accessible tree:")
     for depth, node in walk(app):
         try:
-            if node.getRole() in (pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
-                                  pyatspi.ROLE_RADIO_MENU_ITEM, pyatspi.ROLE_SEPARATOR):
-                continue
             print(f"{'  ' * depth}{node.getRoleName()}: {node.name!r}"
                   + (f" ({node.description})" if node.description else ""))
         except Exception:

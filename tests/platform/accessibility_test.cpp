@@ -332,6 +332,8 @@ TEST_F(ReaderAccessibilityTest, ThePanesAreTextWhoseCaretFollowsTheTopLine) {
         ASSERT_TRUE(main);
         ASSERT_TRUE(commentary);
         EXPECT_EQ(main->parent(), windowIface);
+        EXPECT_EQ(windowIface->role(), QAccessible::Window);
+        EXPECT_EQ(windowIface->text(QAccessible::Name), QStringLiteral("Kelvane (Orlimet)"));
         EXPECT_TRUE(main->state().readOnly);
         EXPECT_TRUE(main->state().focused);  // the keys page the main text at the start
         EXPECT_FALSE(commentary->state().focused);
