@@ -72,7 +72,7 @@ struct AppState : PersistedValues {
     Owned<std::uint16_t> BookmarkList;      // the bookmarked lessons
     std::uint16_t BookmarkPromptFlags = 0;  // bit 0: do not ask before removing a bookmark
     // Bit lesson / 2 for each lesson the user added or took off this run: what the exit applies
-    // to the stored list when that list could not be read at start-up.
+    // to the list stored then, which another copy of the program may have changed meanwhile.
     std::uint32_t BookmarksChanged = 0;
 
     // The main window's frame.

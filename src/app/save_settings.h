@@ -14,8 +14,9 @@ struct PaneRows {
 
 // Writes every value that was loaded and is not empty or 0 where emptiness means "keep what is
 // stored"; a value corrected at start-up is written even when it became 0. A value that was never
-// loaded (memory ran out while loading) keeps what the store holds. A value the store could not
-// give is written only when it differs from atStart, what the run began with: the changes of this
-// run are kept, and what the store holds is not overwritten with defaults.
+// loaded (memory ran out while loading) keeps what the store holds. Given atStart, what the run
+// began with, a value is written only when it differs from it (or was corrected at start-up, or
+// the store holds no such value yet): what another copy of the program saved meanwhile stays,
+// and what the store holds is never overwritten with defaults the run could not read past.
 void SaveSettings(const PersistedValues& values, const PaneRows& rows,
                   const PersistedValues* atStart = nullptr);

@@ -104,7 +104,7 @@ void ShutDown(AppState& app) {
     app.TopPane.reset();
     app.BottomPane.reset();
 
-    // Bookmarks the store could not give are saved too: only the user's changes go back.
+    // Only the user's changes to the bookmarks go back, over the list stored now.
     if (((app.LoadedValues | app.UnreadableValues) & kLoadedBookmarks) && app.Hooks.saveBookmarks)
         app.Hooks.saveBookmarks(app);
     CommitSettingsTransaction();

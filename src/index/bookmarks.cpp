@@ -49,7 +49,7 @@ std::vector<std::uint16_t> LessonsOf(const std::uint16_t* list) {
     return lessons;
 }
 
-void WriteLessons(const std::vector<std::uint16_t>& lessons) {
+bool WriteLessons(const std::vector<std::uint16_t>& lessons) {
     std::vector<std::uint8_t> bytes;
     for (const std::uint16_t lesson : lessons) {
         bytes.push_back(static_cast<std::uint8_t>(lesson & 0xFF));
@@ -57,34 +57,42 @@ void WriteLessons(const std::vector<std::uint16_t>& lessons) {
     }
     bytes.push_back(0);
     bytes.push_back(0);
-    WriteSettingBlob(kBookmarksValue, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    return WriteSettingBlob(kBookmarksValue, bytes.data(),
+                            static_cast<std::uint32_t>(bytes.size())) != 0;
 }
 
-// The store could not give the list at start-up, so the list in memory holds only what the user
-// added this run. The stored list is read again now and gets exactly the user's changes: each
-// lesson taken off goes, each one added is appended unless it is there already, and every other
-// stored bookmark stays where it is. Without changes, or when the store still cannot be read,
-// nothing is written, so what the store holds is never replaced by a list nobody has seen.
-void SaveChangesOverStoredList(const AppState& app) {
-    if (app.BookmarksChanged == 0) return;
+enum class Merge { kNothingToWrite, kWritten, kFailed };
+
+// The stored list is read again and gets exactly the user's changes of this run: each lesson taken
+// off goes, each one added is appended unless it is there already, and every other stored bookmark
+// (another copy of the program may have saved some meanwhile) stays where it is. When the store
+// could not give the list at start-up, the list in memory holds only what the user added, which
+// this covers too. Without changes nothing is written, except a first list where none is stored;
+// when the store cannot be read nothing is written, so what it holds is never replaced by a list
+// nobody has seen. `merged` receives the list written.
+Merge WriteMergedList(const AppState& app, std::vector<std::uint16_t>* merged) {
     std::uint32_t size = 0;
     ReadStatus status = ReadStatus::kRead;
     Owned<std::uint8_t> stored = ReadSettingBlob(kBookmarksValue, nullptr, &size, &status);
-    if (status == ReadStatus::kUnreadable || status == ReadStatus::kOutOfMemory) return;
+    if (status == ReadStatus::kUnreadable || status == ReadStatus::kOutOfMemory)
+        return Merge::kFailed;
+    const bool unreadableAtStart = (app.UnreadableValues & kLoadedBookmarks) != 0;
+    if (app.BookmarksChanged == 0 && (stored || unreadableAtStart)) return Merge::kNothingToWrite;
     std::uint16_t count = 0;
     Owned<std::uint16_t> storedList;
     if (stored) {
         storedList = ListFromStoredValue(stored.get(), size, &count);
-        if (!storedList) return;
+        if (!storedList) return Merge::kFailed;
     }
     const std::vector<std::uint16_t> now = LessonsOf(app.BookmarkList.get());
-    std::vector<std::uint16_t> merged;
+    merged->clear();
     for (const std::uint16_t lesson : LessonsOf(storedList.get()))
         if ((app.BookmarksChanged & LessonBit(lesson)) == 0 || Contains(now, lesson))
-            merged.push_back(lesson);
+            merged->push_back(lesson);
     for (const std::uint16_t lesson : now)
-        if (!Contains(merged, lesson)) merged.push_back(lesson);
-    WriteLessons(merged);
+        if ((app.BookmarksChanged & LessonBit(lesson)) != 0 && !Contains(*merged, lesson))
+            merged->push_back(lesson);
+    return WriteLessons(*merged) ? Merge::kWritten : Merge::kFailed;
 }
 
 }  // namespace
@@ -104,22 +112,8 @@ bool LoadBookmarks(AppState& app) {
 }
 
 void SaveBookmarks(AppState& app) {
-    if (app.UnreadableValues & kLoadedBookmarks) {
-        SaveChangesOverStoredList(app);
-        return;
-    }
-    static const std::uint8_t kEmpty[2] = {0, 0};
-    if (!app.BookmarkList) {
-        WriteSettingBlob(kBookmarksValue, kEmpty, sizeof kEmpty);
-        return;
-    }
-    const std::uint32_t values = std::uint32_t{app.BookmarkCount} + 1;
-    std::vector<std::uint8_t> bytes(2 * values);
-    for (std::uint32_t i = 0; i < values; ++i) {
-        bytes[2 * i] = static_cast<std::uint8_t>(app.BookmarkList[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<std::uint8_t>(app.BookmarkList[i] >> 8);
-    }
-    WriteSettingBlob(kBookmarksValue, bytes.data(), 2 * values);
+    std::vector<std::uint16_t> merged;
+    WriteMergedList(app, &merged);
 }
 
 void FreeBookmarks(AppState& app) {

@@ -15,9 +15,9 @@ inline constexpr std::uint16_t kBookmarkDontAsk = 0x0001;
 // and the list is ended by a 0 whatever the stored value held. A missing value gives no list.
 // False when memory ran out while reading.
 bool LoadBookmarks(AppState& app);
-// Writes the list and its closing 0 (two zero bytes without a list). When the store could not
-// give the list at start-up, only the user's additions and removals of this run are applied to
-// the list stored now, and nothing is written when there were none.
+// Writes the user's additions and removals of this run over the list stored now, so bookmarks
+// another copy of the program saved meanwhile stay; without changes nothing is written, unless no
+// list is stored yet. Run inside the exit's transaction.
 void SaveBookmarks(AppState& app);
 void FreeBookmarks(AppState& app);
 

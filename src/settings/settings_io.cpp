@@ -137,6 +137,13 @@ void ReadSettingString8(std::u16string_view valueName, std::uint8_t* buffer, std
     buffer[length] = 0;
 }
 
+bool SettingStored(std::u16string_view valueName) {
+    SettingsStore* store = CurrentSettingsStore();
+    if (store == nullptr) return true;
+    ValueInfo info;
+    return store->QueryValue(SettingsKey, valueName, &info) || store->LastReadFailed();
+}
+
 int WriteSettingNumber(std::u16string_view valueName, std::uint32_t value) {
     const std::uint8_t bytes[4] = {
         static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),

@@ -51,6 +51,10 @@ Owned<std::uint8_t> ReadSettingBlob(std::u16string_view valueName, Owned<std::ui
 void ReadSettingString8(std::u16string_view valueName, std::uint8_t* buffer, std::size_t capacity,
                         ReadStatus* status = nullptr);
 
+// True when the program's key holds the value, and also when the store cannot tell (locked,
+// damaged): a caller that writes only where nothing is stored then leaves the store alone.
+bool SettingStored(std::u16string_view valueName);
+
 int WriteSettingNumber(std::u16string_view valueName, std::uint32_t value);
 // Stores the units and their terminating 0: (length + 1) * 2 bytes.
 int WriteSettingText(std::u16string_view valueName, const char16_t* text);

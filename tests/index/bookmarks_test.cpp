@@ -12,6 +12,7 @@
 #include "app/input.h"
 #include "app/navigation.h"
 #include "app_fixture.h"
+#include "settings/flags.h"
 
 namespace {
 
@@ -237,6 +238,39 @@ TEST_F(BookmarksTest, AStoreLockedAtStartGetsOnlyTheUsersChangesOverItsOwnList) 
         else
             EXPECT_FALSE(Stored(kBookmarksValue)) << c.what;
     }
+}
+
+TEST_F(BookmarksTest, TwoCopiesAtOnceKeepEachOthersChanges) {
+    StoreNumber(kLessonValue, 7);
+    StoreBookmarks({3, 0, 5, 0, 0, 0});
+    // Copy B starts on the same store and runs beside copy A (the fixture's).
+    AppState b;
+    FakeWindowServices bWindow;
+    InstallBookmarkHooks(b.Hooks);
+    StartUp(b, bWindow, kShowNormal, [] { return 0; });
+    HandleSize(b, 640, 240);
+    Start();
+    ASSERT_EQ(app.Lesson, 7);
+    ASSERT_EQ(b.Lesson, 7);
+
+    // A takes 5 off, moves to 9, bookmarks it and exits.
+    GoTo(5);
+    messages.answers = {MessageAnswer::Yes};
+    HandleCommand(app, kCmdBookmark);
+    GoTo(9);
+    HandleCommand(app, kCmdBookmark);
+    Exit();
+    // B, still on 7, reverses the text, bookmarks 7 and exits last.
+    HandleCommand(b, kCmdReverse);
+    HandleCommand(b, kCmdBookmark);
+    HandleCommand(b, kCmdExit);
+
+    ReopenStore();
+    EXPECT_EQ(ReadSettingNumber(kLessonValue, 0), 9) << "A's article, which B never changed";
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(kFlagsValue, 0)) & kFlagReverse,
+              kFlagReverse)
+        << "B's Reverse";
+    EXPECT_EQ(StoredBookmarks(), (Bytes{3, 0, 9, 0, 7, 0, 0, 0}));
 }
 
 }  // namespace
