@@ -71,8 +71,8 @@ struct AppState : PersistedValues {
     std::uint16_t BookmarkCount = 0;
     Owned<std::uint16_t> BookmarkList;      // the bookmarked lessons
     std::uint16_t BookmarkPromptFlags = 0;  // bit 0: do not ask before removing a bookmark
-    // Bit lesson / 2 for each lesson the user added or took off this run: what the exit applies
-    // to the list stored then, which another copy of the program may have changed meanwhile.
+    // Bit lesson / 2 for each lesson the user added or took off and not yet written: what the next
+    // write applies to the list stored then, which another copy may have changed meanwhile.
     std::uint32_t BookmarksChanged = 0;
 
     // The main window's frame.

@@ -9,6 +9,7 @@
 #include "core/message_box.h"
 #include "settings/persisted_values.h"
 #include "settings/settings_io.h"
+#include "settings/settings_store.h"
 
 namespace {
 
@@ -95,6 +96,19 @@ Merge WriteMergedList(const AppState& app, std::vector<std::uint16_t>* merged) {
     return WriteLessons(*merged) ? Merge::kWritten : Merge::kFailed;
 }
 
+// After a write the list in memory is the stored one, and later changes count from it.
+void TakeStoredList(AppState& app, const std::vector<std::uint16_t>& lessons) {
+    Owned<std::uint16_t> list = TryAllocateArray<std::uint16_t>(lessons.size() + 1);
+    if (!list) return;
+    std::copy(lessons.begin(), lessons.end(), list.get());
+    list[lessons.size()] = 0;
+    app.BookmarkList = std::move(list);
+    app.BookmarkCount = static_cast<std::uint16_t>(lessons.size());
+    app.BookmarksChanged = 0;
+    app.UnreadableValues &= ~kLoadedBookmarks;
+    app.LoadedValues |= kLoadedBookmarks;
+}
+
 }  // namespace
 
 bool LoadBookmarks(AppState& app) {
@@ -114,6 +128,24 @@ bool LoadBookmarks(AppState& app) {
 void SaveBookmarks(AppState& app) {
     std::vector<std::uint16_t> merged;
     WriteMergedList(app, &merged);
+}
+
+bool SaveBookmarkChanges(AppState& app) {
+    if (app.BookmarksChanged == 0 || app.ShutDownRan) return true;
+    if (((app.LoadedValues | app.UnreadableValues) & kLoadedBookmarks) == 0) return false;
+    if (BeginSettingsTransaction() == 0) {
+        RollbackSettingsTransaction();
+        return false;
+    }
+    std::vector<std::uint16_t> merged;
+    const Merge merge = WriteMergedList(app, &merged);
+    if (merge == Merge::kFailed) {
+        RollbackSettingsTransaction();
+        return false;
+    }
+    if (CommitSettingsTransaction() == 0) return false;
+    if (merge == Merge::kWritten) TakeStoredList(app, merged);
+    return true;
 }
 
 void FreeBookmarks(AppState& app) {
@@ -181,5 +213,9 @@ void InstallBookmarkHooks(AppHooks& hooks) {
     hooks.saveBookmarks = [](AppState& app) { SaveBookmarks(app); };
     hooks.freeBookmarks = [](AppState& app) { FreeBookmarks(app); };
     hooks.updateBookmarkCheck = [](AppState& app) { UpdateBookmarkCheck(app); };
-    hooks.toggleBookmark = [](AppState& app) { ToggleBookmark(app, IsBookmarked(app)); };
+    // A change reaches the store at once, so a run that ends without its exit keeps it.
+    hooks.toggleBookmark = [](AppState& app) {
+        ToggleBookmark(app, IsBookmarked(app));
+        SaveBookmarkChanges(app);
+    };
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Bookmarks: the lessons the user has marked, in the order they were added, kept in AppState as
-// 16-bit lessons ended by a 0, loaded with the settings and written back at exit as the value
-// "Bookmarks". The Bookmark command adds the current Lesson or, after asking, removes it; the
-// Bookmark item's check mark tells whether the current Lesson is marked.
+// 16-bit lessons ended by a 0, loaded with the settings and written as the value "Bookmarks" as
+// soon as the user changes them. The Bookmark command adds the current Lesson or, after asking,
+// removes it; the Bookmark item's check mark tells whether the current Lesson is marked.
 
 #include <cstdint>
 
@@ -19,6 +19,10 @@ bool LoadBookmarks(AppState& app);
 // another copy of the program saved meanwhile stay; without changes nothing is written, unless no
 // list is stored yet. Run inside the exit's transaction.
 void SaveBookmarks(AppState& app);
+// Writes the changes at once, in a transaction of their own, as SaveBookmarks does, and takes the
+// list written as the list in memory, from which later changes count. False when the store could
+// not be written: the changes stay pending for the exit.
+bool SaveBookmarkChanges(AppState& app);
 void FreeBookmarks(AppState& app);
 
 // 1 when the current Lesson is in the list, else 0.

@@ -21,3 +21,7 @@ int BeginSettingsTransaction() {
 int CommitSettingsTransaction() {
     return currentStore && currentStore->CommitTransaction() ? 1 : 0;
 }
+
+int RollbackSettingsTransaction() {
+    return currentStore && currentStore->RollbackTransaction() ? 1 : 0;
+}

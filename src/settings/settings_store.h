@@ -65,6 +65,7 @@ class SettingsStore {
 std::unique_ptr<SettingsStore> SetCurrentSettingsStore(std::unique_ptr<SettingsStore> store);
 SettingsStore* CurrentSettingsStore();
 
-// Brackets the writes at exit on the current store. 1 on success, 0 on failure.
+// Brackets a run of writes on the current store. 1 on success, 0 on failure.
 int BeginSettingsTransaction();
 int CommitSettingsTransaction();
+int RollbackSettingsTransaction();

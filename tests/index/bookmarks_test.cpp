@@ -273,4 +273,62 @@ TEST_F(BookmarksTest, TwoCopiesAtOnceKeepEachOthersChanges) {
     EXPECT_EQ(StoredBookmarks(), (Bytes{3, 0, 9, 0, 7, 0, 0, 0}));
 }
 
+// What another process reading the store file now would find.
+Bytes BookmarksSeenByAnotherProcess(const std::filesystem::path& store) {
+    const auto other = OpenSqliteSettingsStore(store, 0);
+    std::uint8_t buffer[128];
+    ValueInfo info;
+    if (!other->ReadValue(SettingsKey, kBookmarksValue, buffer, sizeof buffer, &info)) return {};
+    return Bytes(buffer, buffer + info.size);
+}
+
+TEST_F(BookmarksTest, EachChangeIsInTheStoreAtOnceSoARunThatNeverExitsKeepsIt) {
+    StoreBookmarks({3, 0, 5, 0, 0, 0});
+    Start();
+
+    GoTo(7);
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 5, 0, 7, 0, 0, 0}));
+    GoTo(5);
+    messages.answers = {MessageAnswer::Yes};
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 7, 0, 0, 0}));
+
+    // Another copy saves a bookmark meanwhile: the next change keeps it, and it shows here too.
+    OpenSqliteSettingsStore(storePath)->WriteValue(SettingsKey, kBookmarksValue, ValueType::kBytes,
+                                                   Bytes{3, 0, 7, 0, 11, 0, 0, 0}.data(), 8);
+    GoTo(9);
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 7, 0, 11, 0, 9, 0, 0, 0}));
+    EXPECT_EQ(List(), (Lessons{3, 7, 11, 9, 0}));
+    GoTo(11);
+    EXPECT_TRUE(Mark());
+
+    // No keeps the bookmark: nothing is written.
+    OpenSqliteSettingsStore(storePath)->WriteValue(SettingsKey, kBookmarksValue, ValueType::kBytes,
+                                                   Bytes{11, 0, 0, 0}.data(), 4);
+    messages.answers = {MessageAnswer::No};
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{11, 0, 0, 0}));
+    // The run ends without its exit (killed): what it wrote stays, as the next start finds it.
+}
+
+TEST_F(BookmarksTest, AChangeTheStoreCannotTakeAtOnceIsWrittenAtExit) {
+    StoreBookmarks({3, 0, 0, 0});
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath, 0));
+    Start();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GoTo(7);
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_EQ(List(), (Lessons{3, 7, 0}));
+    EXPECT_TRUE(Mark());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 0, 0}));
+    Exit();
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 7, 0, 0, 0}));
+}
+
 }  // namespace
