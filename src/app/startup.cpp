@@ -1,18 +1,39 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/commands.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/save_settings.h"
 #include "core/message_box.h"
+#include "core/utf8.h"
 #include "settings/load_settings.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
 #include "settings/value_ranges.h"
 
 namespace {
+
+// How long the exit's writes wait for another program that holds the store.
+constexpr int kExitLockWaitMs = 3000;
+
+// Said in a box and on stderr, so that changes are never lost without a word.
+void TellSettingsNotSaved() {
+    const std::string text = "Your settings could not be saved: " + SettingsFailureReason();
+    std::fprintf(stderr, "pelmora: %s\n", text.c_str());
+    ShowMessageBox(Utf8ToUtf16(text).value_or(u"Your settings could not be saved."), u"Error",
+                   MessageIcon::Warning);
+}
+
+void TellSettingsNotRead(const std::string& reason) {
+    const std::string text = "Your settings could not be read: " + reason +
+                             ".\n\nThis run starts from the defaults and saves at exit only what "
+                             "it changes.";
+    ShowMessageBox(Utf8ToUtf16(text).value_or(u"Your settings could not be read."), u"Error",
+                   MessageIcon::Warning, WindowHandle::MainWindow);
+}
 
 std::function<bool()> LoadingStep(AppState& app, const std::function<bool(AppState&)>& hook) {
     if (!hook) return {};
@@ -46,6 +67,7 @@ bool InitInstance(AppState& app, std::int32_t showCommand) {
     const LoadSettingsHooks hooks{LoadingStep(app, app.Hooks.loadIndexBitmaps),
                                   LoadingStep(app, app.Hooks.loadBookmarks)};
     if (LoadSettings(app, hooks) != 0 || app.ShutDownRan) return false;
+    const std::string unreadable = app.UnreadableValues != 0 ? SettingsFailureReason() : "";
     if (app.UnreadableValues != 0) {
         std::fputs(
             "pelmora: the settings could not be read; this run starts from the defaults "
@@ -62,6 +84,8 @@ bool InitInstance(AppState& app, std::int32_t showCommand) {
     if (app.MainWindowPlacement) services.PlaceMainWindow(*app.MainWindowPlacement);
     HandleCreate(app);
     services.ShowMainWindow(showCommand);
+    // Once, over the window, before anything else asks the user a question.
+    if (app.UnreadableValues != 0) TellSettingsNotRead(unreadable);
 
     // No face name: no font was ever chosen. Whatever the chooser's result, both panes take the
     // settings again.
@@ -92,8 +116,14 @@ void ShutDown(AppState& app) {
         if (auto placement = app.Services->MainWindowPlacement())
             app.MainWindowPlacement = placement;
 
-    // Every exit write, the bookmarks included, lands together or not at all.
-    BeginSettingsTransaction();
+    // Every exit write, the bookmarks included, lands together or not at all. Another program
+    // holding the store is waited for longer than during the run: these are the last writes.
+    if (SettingsStore* store = CurrentSettingsStore()) store->SetLockWait(kExitLockWaitMs);
+    const WriteTally before = SettingsWriteTally();
+    // When the store cannot be had even so, no write can land: the reads that decide what to
+    // write fail at once instead of each waiting again.
+    if (BeginSettingsTransaction() == 0)
+        if (SettingsStore* store = CurrentSettingsStore()) store->SetLockWait(0);
     PaneRows rows;
     if (app.TopPane) rows.top = app.TopPane->topRow;
     if (app.BottomPane) rows.bottom = app.BottomPane->topRow;
@@ -107,7 +137,11 @@ void ShutDown(AppState& app) {
     // Only the user's changes to the bookmarks go back, over the list stored now.
     if (((app.LoadedValues | app.UnreadableValues) & kLoadedBookmarks) && app.Hooks.saveBookmarks)
         app.Hooks.saveBookmarks(app);
-    CommitSettingsTransaction();
+    const bool committed = CommitSettingsTransaction() != 0;
+    const WriteTally after = SettingsWriteTally();
+    const bool writesLost =
+        after.attempted > before.attempted && (after.failed > before.failed || !committed);
+    if (writesLost || app.BookmarksChanged != 0) TellSettingsNotSaved();
     if (app.Hooks.freeBookmarks) app.Hooks.freeBookmarks(app);
 
     if (app.Services) app.Services->PostQuitMessage(0);

@@ -127,7 +127,7 @@ bool LoadBookmarks(AppState& app) {
 
 void SaveBookmarks(AppState& app) {
     std::vector<std::uint16_t> merged;
-    WriteMergedList(app, &merged);
+    if (WriteMergedList(app, &merged) != Merge::kFailed) app.BookmarksChanged = 0;
 }
 
 bool SaveBookmarkChanges(AppState& app) {

@@ -17,7 +17,8 @@ inline constexpr std::uint16_t kBookmarkDontAsk = 0x0001;
 bool LoadBookmarks(AppState& app);
 // Writes the user's additions and removals of this run over the list stored now, so bookmarks
 // another copy of the program saved meanwhile stay; without changes nothing is written, unless no
-// list is stored yet. Run inside the exit's transaction.
+// list is stored yet. Run inside the exit's transaction; the changes stay marked as pending when
+// they could not be written.
 void SaveBookmarks(AppState& app);
 // Writes the changes at once, in a transaction of their own, as SaveBookmarks does, and takes the
 // list written as the list in memory, from which later changes count. False when the store could

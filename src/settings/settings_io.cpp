@@ -56,13 +56,17 @@ std::uint32_t ParseTextNumber(const std::uint8_t* data, std::uint32_t size) {
     return result;
 }
 
+WriteTally tally;
+
 int Write(std::u16string_view valueName, ValueType type, const void* data, std::size_t size) {
+    ++tally.attempted;
     SettingsStore* store = CurrentSettingsStore();
-    if (store == nullptr || size > UINT32_MAX) return 0;
-    return store->WriteValue(SettingsKey, valueName, type, static_cast<const std::uint8_t*>(data),
-                             static_cast<std::uint32_t>(size))
-               ? 1
-               : 0;
+    const bool written =
+        store != nullptr && size <= UINT32_MAX &&
+        store->WriteValue(SettingsKey, valueName, type, static_cast<const std::uint8_t*>(data),
+                          static_cast<std::uint32_t>(size));
+    if (!written) ++tally.failed;
+    return written ? 1 : 0;
 }
 
 }  // namespace
@@ -135,6 +139,10 @@ void ReadSettingString8(std::u16string_view valueName, std::uint8_t* buffer, std
         ++length;
     }
     buffer[length] = 0;
+}
+
+WriteTally SettingsWriteTally() {
+    return tally;
 }
 
 bool SettingStored(std::u16string_view valueName) {

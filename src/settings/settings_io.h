@@ -55,6 +55,14 @@ void ReadSettingString8(std::u16string_view valueName, std::uint8_t* buffer, std
 // damaged): a caller that writes only where nothing is stored then leaves the store alone.
 bool SettingStored(std::u16string_view valueName);
 
+// The writes tried and the writes that failed since the program started: a caller compares the
+// tallies before and after its writes to learn whether all of them landed.
+struct WriteTally {
+    int attempted = 0;
+    int failed = 0;
+};
+WriteTally SettingsWriteTally();
+
 int WriteSettingNumber(std::u16string_view valueName, std::uint32_t value);
 // Stores the units and their terminating 0: (length + 1) * 2 bytes.
 int WriteSettingText(std::u16string_view valueName, const char16_t* text);

@@ -14,6 +14,12 @@ SettingsStore* CurrentSettingsStore() {
     return currentStore.get();
 }
 
+std::string SettingsFailureReason() {
+    if (!currentStore) return "no settings store is open";
+    std::string reason = currentStore->FailureReason();
+    return reason.empty() ? std::string("the settings store refused the change") : reason;
+}
+
 int BeginSettingsTransaction() {
     return currentStore && currentStore->BeginTransaction() ? 1 : 0;
 }

@@ -53,6 +53,12 @@ class SettingsStore {
     // false when the store cannot be read.
     virtual bool ListValues(std::vector<StoredValue>* values) = 0;
 
+    // Why the last operation that failed did, in plain words (the file locked by another
+    // program, read-only, damaged, the disk full); empty when nothing has failed.
+    virtual std::string FailureReason() const { return {}; }
+    // How long the operations from now on wait for another process's lock before they fail.
+    virtual void SetLockWait(int /*milliseconds*/) {}
+
     // Writes between Begin and Commit become visible together or not at all. If the transaction
     // cannot begin, the writes made before Commit or Rollback fail rather than land one by one.
     virtual bool BeginTransaction() = 0;
@@ -64,6 +70,9 @@ class SettingsStore {
 // fails. Returns the store it replaces.
 std::unique_ptr<SettingsStore> SetCurrentSettingsStore(std::unique_ptr<SettingsStore> store);
 SettingsStore* CurrentSettingsStore();
+
+// Why the current store's last failed operation failed, in plain words; never empty.
+std::string SettingsFailureReason();
 
 // Brackets a run of writes on the current store. 1 on success, 0 on failure.
 int BeginSettingsTransaction();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -67,6 +68,50 @@ std::vector<std::uint8_t> ColumnBytes(sqlite3_stmt* statement, int column) {
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
+// What an SQLite result code means for the user, in plain words, followed by the file's path.
+// `detail` is SQLite's own message, shown where the code alone says too little.
+std::string DescribeFailure(int code, const std::string& detail,
+                            const std::filesystem::path& path) {
+    std::string words;
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            words = "another program kept the settings file locked";
+            break;
+        case SQLITE_READONLY:
+            words = code == SQLITE_READONLY_DIRECTORY ? "the settings folder is read-only"
+                                                      : "the settings file is read-only";
+            break;
+        case SQLITE_CANTOPEN:
+            words = "the settings file cannot be opened or created (its folder may be read-only)";
+            break;
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            words = "permission to change the settings file was refused";
+            break;
+        case SQLITE_FULL:
+            words = "the disk is full";
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            words = "the settings file is damaged";
+            break;
+        case SQLITE_ERROR:
+            words = "the settings file is damaged (" + detail + ")";
+            break;
+        case SQLITE_IOERR:
+            words = "the disk could not be read or written";
+            break;
+        case SQLITE_NOMEM:
+            words = "there is not enough memory";
+            break;
+        default:
+            words = detail;
+            break;
+    }
+    return words + ": " + path.string();
+}
+
 class SqliteSettingsStore final : public SettingsStore {
   public:
     SqliteSettingsStore(std::filesystem::path path, int busyTimeoutMs)
@@ -95,6 +140,13 @@ class SqliteSettingsStore final : public SettingsStore {
 
     bool LastReadFailed() const override { return readFailed_; }
 
+    std::string FailureReason() const override { return failure_; }
+
+    void SetLockWait(int milliseconds) override {
+        busyTimeoutMs_ = milliseconds;
+        if (db_) sqlite3_busy_timeout(db_.get(), busyTimeoutMs_);
+    }
+
     bool WriteValue(std::u16string_view keyPath, std::u16string_view valueName, ValueType type,
                     const std::uint8_t* data, std::uint32_t size) override {
         if (transaction_ == Transaction::kFailed) return false;
@@ -103,10 +155,12 @@ class SqliteSettingsStore final : public SettingsStore {
         if (!statement || !BindText(statement.get(), 1, keyPath) ||
             !BindText(statement.get(), 2, valueName) ||
             sqlite3_bind_int64(statement.get(), 3, static_cast<std::uint32_t>(type)) != SQLITE_OK ||
-            !BindBytes(statement.get(), 4, data, size)) {
+            !BindBytes(statement.get(), 4, data, size) ||
+            sqlite3_step(statement.get()) != SQLITE_DONE) {
+            NoteFailure();
             return false;
         }
-        return sqlite3_step(statement.get()) == SQLITE_DONE;
+        return true;
     }
 
     bool DeleteValue(std::u16string_view keyPath, std::u16string_view valueName) override {
@@ -183,7 +237,11 @@ class SqliteSettingsStore final : public SettingsStore {
             sqlite3* raw = nullptr;
             const int result = sqlite3_open_v2(path_.c_str(), &raw, flags, nullptr);
             Database db(raw);
-            if (result != SQLITE_OK) return Opened::kFailed;
+            if (result != SQLITE_OK) {
+                NoteFailure(raw ? sqlite3_extended_errcode(raw) : result,
+                            raw ? sqlite3_errmsg(raw) : sqlite3_errstr(result));
+                return Opened::kFailed;
+            }
             sqlite3_busy_timeout(db.get(), busyTimeoutMs_);
             db_ = std::move(db);
         }
@@ -201,7 +259,16 @@ class SqliteSettingsStore final : public SettingsStore {
     }
 
     bool Execute(const char* sql) {
-        return sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+        NoteFailure();
+        return false;
+    }
+
+    void NoteFailure(int code, const char* detail) {
+        failure_ = DescribeFailure(code, detail ? detail : "", path_);
+    }
+    void NoteFailure() {
+        NoteFailure(sqlite3_extended_errcode(db_.get()), sqlite3_errmsg(db_.get()));
     }
 
     // The statement positioned on the value's row, or nothing when there is none or the store
@@ -222,6 +289,7 @@ class SqliteSettingsStore final : public SettingsStore {
         // No row, or no table yet, means the value is missing; anything else (busy, locked, not a
         // database, damaged, an I/O error) means the store could not be read.
         readFailed_ = stepped != SQLITE_DONE && stepped != SQLITE_ERROR;
+        if (readFailed_) NoteFailure();
         return nullptr;
     }
 
@@ -230,6 +298,7 @@ class SqliteSettingsStore final : public SettingsStore {
     Database db_;
     bool tableReady_ = false;
     bool readFailed_ = false;
+    std::string failure_;  // plain words for the last failure
     Transaction transaction_ = Transaction::kNone;
 };
 

@@ -5,11 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app_fixture.h"
+#include "core/utf8.h"
 #include "settings/flags.h"
 #include "settings/load_settings.h"
 
@@ -176,12 +179,22 @@ TEST_F(StartUpTest, AStoreLockedAtStartGetsWhatTheRunChangedAndTheUserIsToldOnce
     EXPECT_EQ(err,
               "pelmora: the settings could not be read; this run starts from the defaults and "
               "saves at exit only what it changes\n");
+    // The window says so too, once, with the reason.
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind(u"Your settings could not be read: another program "
+                                           u"kept the settings file locked",
+                                           0),
+              0u);
+    EXPECT_EQ(messages.shown[0].caption, u"Error");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(messages.shown[0].owner, WindowHandle::MainWindow);
     GoToLesson(app, WindowHandle::MainWindow, 11);
     HandleVScroll(app, ScrollBarId::Top, kSbThumbPosition, 5);
     HandleCommand(app, kCmdReverse);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     HandleCommand(app, kCmdExit);
+    EXPECT_EQ(messages.shown.size(), 1u) << "the exit saved: nothing more to say";
 
     ReopenStore();
     // Changed in the run: written.
@@ -198,6 +211,78 @@ TEST_F(StartUpTest, AStoreLockedAtStartGetsWhatTheRunChangedAndTheUserIsToldOnce
     std::uint8_t search[kSearchStringCapacity] = {};
     ReadSettingString8(kSearchStringValue, search, sizeof search);
     EXPECT_STREQ(reinterpret_cast<const char*>(search), "xyz");
+}
+
+TEST_F(StartUpTest, ChangesTheStoreCannotTakeAtExitAreToldInABoxAndOnStderr) {
+    StoreFaceName();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    const auto run = [&](const char* sql) {
+        EXPECT_EQ(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    const struct {
+        const char* what;
+        bool change;             // the run reverses the text
+        const char* breakStore;  // run by another program before the exit
+        const char* mendStore;   // and after it
+        const char16_t* words;   // the reason given; none: no box
+    } cases[] = {
+        {"nothing changed, so nothing is lost", false, "BEGIN EXCLUSIVE", "ROLLBACK", nullptr},
+        {"another program holds the store through the exit", true, "BEGIN EXCLUSIVE", "ROLLBACK",
+         u"Your settings could not be saved: another program kept the settings file locked: "},
+        {"a damaged table", true,
+         "DROP TABLE settings_values; CREATE TABLE settings_values (key_path, value_name)",
+         "DROP TABLE settings_values",
+         u"Your settings could not be saved: the settings file is damaged ("},
+    };
+    for (const auto& c : cases) {
+        app = AppState{};
+        window = FakeWindowServices{};
+        messages.shown.clear();
+        Start();
+        ASSERT_TRUE(messages.shown.empty()) << c.what;
+        if (c.change) HandleCommand(app, kCmdReverse);
+        run(c.breakStore);
+        testing::internal::CaptureStderr();
+        HandleCommand(app, kCmdExit);
+        const std::string err = testing::internal::GetCapturedStderr();
+        run(c.mendStore);
+        if (!c.words) {
+            EXPECT_TRUE(messages.shown.empty()) << c.what;
+            EXPECT_EQ(err, "") << c.what;
+            continue;
+        }
+        ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+        const ShownMessage& box = messages.shown[0];
+        EXPECT_EQ(box.text.rfind(c.words, 0), 0u) << c.what;
+        EXPECT_NE(box.text.find(storePath.u16string()), std::u16string::npos) << c.what;
+        EXPECT_EQ(box.caption, u"Error") << c.what;
+        EXPECT_EQ(box.icon, MessageIcon::Warning) << c.what;
+        EXPECT_EQ(err, "pelmora: " + Utf16ToUtf8(box.text) + "\n") << c.what;
+    }
+    sqlite3_close(other);
+}
+
+TEST_F(StartUpTest, TheExitWaitsForAnotherProgramsLockLongerThanTheRunDoes) {
+    StoreFaceName();
+    Start();
+    HandleCommand(app, kCmdReverse);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Another program lets go a while after the exit began: longer than a read waits during the
+    // run, far shorter than the exit waits.
+    std::thread letGo([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    HandleCommand(app, kCmdExit);
+    letGo.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(messages.shown.empty());
+    ReopenStore();
+    EXPECT_EQ(static_cast<std::uint32_t>(ReadSettingNumber(kFlagsValue, 0)),
+              kDefaultFlags | kFlagReverse);
 }
 
 TEST_F(StartUpTest, AReadableStoreSaysNothingOnStderr) {

@@ -331,4 +331,29 @@ TEST_F(BookmarksTest, AChangeTheStoreCannotTakeAtOnceIsWrittenAtExit) {
     EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 7, 0, 0, 0}));
 }
 
+TEST_F(BookmarksTest, ABookmarkTheStoreCannotTakeEvenAtExitIsToldAtExit) {
+    StoreBookmarks({3, 0, 0, 0});
+    SetCurrentSettingsStore(OpenSqliteSettingsStore(storePath, 0));
+    Start();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    GoTo(7);
+    HandleCommand(app, kCmdBookmark);
+    EXPECT_TRUE(messages.shown.empty()) << "the change waits for the exit";
+    testing::internal::CaptureStderr();
+    Exit();
+    const std::string err = testing::internal::GetCapturedStderr();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text.rfind(
+                  u"Your settings could not be saved: another program kept the settings file "
+                  u"locked",
+                  0),
+              0u);
+    EXPECT_NE(err.find("pelmora: Your settings could not be saved: "), std::string::npos) << err;
+    EXPECT_EQ(BookmarksSeenByAnotherProcess(storePath), (Bytes{3, 0, 0, 0}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <optional>
 
 #include "settings/settings_io.h"
@@ -254,6 +255,68 @@ TEST_F(SqliteStoreTest, WritesAfterATransactionFailedToBeginDoNotLandOneByOne) {
     EXPECT_FALSE(store_->CommitTransaction());
     EXPECT_FALSE(Read(*store_, SettingsKey, u"Flags"));
     EXPECT_TRUE(Write(*store_, SettingsKey, u"Flags", kNumber)) << "later writes work again";
+}
+
+TEST_F(SqliteStoreTest, EachFailureIsNamedInPlainWordsWithTheFile) {
+    ASSERT_TRUE(Write(*store_, SettingsKey, u"Lesson", kNumber));
+    EXPECT_EQ(store_->FailureReason(), "") << "nothing has failed yet";
+    OtherConnection other(path_);
+    const struct {
+        const char* what;
+        std::function<void()> fail;  // makes one call of store_ fail
+        const char* words;
+    } cases[] = {
+        {"locked while writing",
+         [&] {
+             other.Execute("BEGIN EXCLUSIVE");
+             EXPECT_FALSE(Write(*store_, SettingsKey, u"Flags", kNumber));
+             other.Execute("COMMIT");
+         },
+         "another program kept the settings file locked"},
+        {"locked while reading",
+         [&] {
+             other.Execute("BEGIN EXCLUSIVE");
+             EXPECT_FALSE(Read(*store_, SettingsKey, u"Lesson"));
+             other.Execute("COMMIT");
+         },
+         "another program kept the settings file locked"},
+        {"a commit held up by a reader",
+         [&] {
+             other.Execute("BEGIN");
+             other.Execute("SELECT count(*) FROM settings_values");
+             ASSERT_TRUE(store_->BeginTransaction());
+             ASSERT_TRUE(Write(*store_, SettingsKey, u"Flags", kNumber));
+             EXPECT_FALSE(store_->CommitTransaction());
+             other.Execute("COMMIT");
+         },
+         "another program kept the settings file locked"},
+        {"a damaged table",
+         [&] {
+             other.Execute("DROP TABLE settings_values");
+             other.Execute("CREATE TABLE settings_values (key_path TEXT, value_name TEXT)");
+             EXPECT_FALSE(Write(*store_, SettingsKey, u"Flags", kNumber));
+         },
+         "the settings file is damaged ("},
+        {"not a database",
+         [&] {
+             store_ = OpenSqliteSettingsStore(path_, 0);
+             WriteFile(path_, std::vector<std::uint8_t>(4096, 0x5A));
+             EXPECT_FALSE(Write(*store_, SettingsKey, u"Flags", kNumber));
+         },
+         "the settings file is damaged"},
+    };
+    for (const auto& c : cases) {
+        c.fail();
+        const std::string reason = store_->FailureReason();
+        EXPECT_EQ(reason.rfind(c.words, 0), 0u) << c.what << ": " << reason;
+        EXPECT_NE(reason.find(path_.string()), std::string::npos) << c.what << ": " << reason;
+    }
+
+    const std::filesystem::path missing = folder_.path() / "no-such-folder" / "settings.sqlite";
+    std::unique_ptr<SettingsStore> store = OpenSqliteSettingsStore(missing, 0);
+    EXPECT_FALSE(Write(*store, SettingsKey, u"Flags", kNumber));
+    EXPECT_EQ(store->FailureReason().rfind("the settings file cannot be opened or created", 0), 0u)
+        << store->FailureReason();
 }
 
 TEST(UserSettingsStore, LivesUnderXdgConfigHomeWithItsFolderCreated) {
