@@ -100,7 +100,7 @@ std::string DescribeFailure(int code, const std::string& detail,
             words = "the settings file is damaged (" + detail + ")";
             break;
         case SQLITE_IOERR:
-            words = "the disk could not be read or written";
+            words = "the disk could not be written or read (it may be full)";
             break;
         case SQLITE_NOMEM:
             words = "there is not enough memory";
@@ -149,7 +149,7 @@ class SqliteSettingsStore final : public SettingsStore {
 
     bool WriteValue(std::u16string_view keyPath, std::u16string_view valueName, ValueType type,
                     const std::uint8_t* data, std::uint32_t size) override {
-        if (transaction_ == Transaction::kFailed) return false;
+        if (transaction_ == Transaction::kFailed || TransactionUndone()) return false;
         if (Open(Access::kWrite) != Opened::kReady) return false;
         Statement statement = Prepare(kUpsertValue);
         if (!statement || !BindText(statement.get(), 1, keyPath) ||
@@ -207,6 +207,8 @@ class SqliteSettingsStore final : public SettingsStore {
     bool CommitTransaction() override {
         const Transaction was = std::exchange(transaction_, Transaction::kNone);
         if (was != Transaction::kOpen) return false;
+        // Undone already: the failure that undid it is the one to tell.
+        if (sqlite3_get_autocommit(db_.get()) != 0) return false;
         if (Execute("COMMIT")) return true;
         // A commit that could not finish (still locked by a reader, disk full) is undone whole.
         if (sqlite3_get_autocommit(db_.get()) == 0) Execute("ROLLBACK");
@@ -250,6 +252,15 @@ class SqliteSettingsStore final : public SettingsStore {
             tableReady_ = true;
         }
         return Opened::kReady;
+    }
+
+    // SQLite undoes a whole transaction by itself after some failures (a full disk, an I/O
+    // error); the writes after that must fail too, or they would land one by one.
+    bool TransactionUndone() {
+        if (transaction_ != Transaction::kOpen || sqlite3_get_autocommit(db_.get()) == 0)
+            return false;
+        transaction_ = Transaction::kFailed;
+        return true;
     }
 
     Statement Prepare(const char* sql) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -317,6 +319,36 @@ TEST_F(SqliteStoreTest, EachFailureIsNamedInPlainWordsWithTheFile) {
     EXPECT_FALSE(Write(*store, SettingsKey, u"Flags", kNumber));
     EXPECT_EQ(store->FailureReason().rfind("the settings file cannot be opened or created", 0), 0u)
         << store->FailureReason();
+}
+
+TEST_F(SqliteStoreTest, AFullDiskInTheMiddleOfATransactionLandsNothingAndSaysSo) {
+    ASSERT_TRUE(Write(*store_, SettingsKey, u"Lesson", {ValueType::kNumber, NumberBytes(3)}));
+    const Value big{ValueType::kBytes, std::vector<std::uint8_t>(20000, 0x41)};
+    // Files may grow to 1 KiB only from now on, as on a disk that is nearly full: the first page
+    // SQLite saves before changing it no longer fits.
+    rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ASSERT_TRUE(store_->BeginTransaction());
+    const bool firstWritten = Write(*store_, SettingsKey, u"Flags", big);
+    const std::string reason = store_->FailureReason();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+    // Room again (another program freed some): the rest of the transaction still fails whole.
+    const bool laterWritten = Write(*store_, SettingsKey, u"Lesson", kNumber);
+    const bool committed = store_->CommitTransaction();
+
+    EXPECT_FALSE(firstWritten);
+    EXPECT_FALSE(laterWritten) << "a write after the failure must not land on its own";
+    EXPECT_FALSE(committed);
+    // The reason told is the write's, not a later complaint of the commit's.
+    EXPECT_EQ(store_->FailureReason(), reason);
+    EXPECT_EQ(reason.rfind("the disk", 0), 0u) << reason;
+    EXPECT_FALSE(Read(*store_, SettingsKey, u"Flags"));
+    EXPECT_EQ(Read(*store_, SettingsKey, u"Lesson"), (Value{ValueType::kNumber, NumberBytes(3)}));
 }
 
 TEST(UserSettingsStore, LivesUnderXdgConfigHomeWithItsFolderCreated) {
