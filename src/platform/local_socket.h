@@ -4,6 +4,7 @@
 // sending with a time limit. Every descriptor is non-blocking and closed on exec.
 
 #include <sys/types.h>
+#include <sys/un.h>
 
 #include <QByteArray>
 #include <QString>
@@ -16,6 +17,10 @@
 // listener left at path is replaced. Returns the listening descriptor, or none with *error saying
 // what failed.
 UniqueFd ListenLocal(const QString& path, QString* error);
+
+// The longest path, in bytes, that ListenLocal can listen at: it binds first at the path plus
+// ".listen-XXXXXX/s", and the address holds the path with its NUL.
+inline constexpr int kLongestListenPath = int(sizeof(sockaddr_un{}.sun_path)) - 1 - 16;
 
 // Connects to the listener at path. While the listener's queue of connections is full it tries
 // again until timeoutMs have passed; any other failure (no such file, nobody listening) ends at

@@ -127,12 +127,28 @@ QString SingleInstanceSocketPath() {
     const QString name = QStringLiteral("pelmora-%1").arg(getuid());
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime)) return QDir(runtime).filePath(name);
-    // The temp folder is shared by every user: the socket goes in a folder of this user's own.
+    // Without a runtime folder the socket goes in a folder of this user's own under the user's
+    // cache folder: in the shared temp folder another user could take the name first and keep
+    // every start from finding the running copy.
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (cache.isEmpty() || !QDir::isAbsolutePath(cache)) {
+        const QString home = qEnvironmentVariable("HOME");
+        cache = !home.isEmpty() && QDir::isAbsolutePath(home) ? QDir(home).filePath(".cache")
+                                                              : QString();
+    }
+    if (!cache.isEmpty()) {
+        const QString path = QDir(QDir(cache).filePath(name)).filePath(name);
+        if (Local(path).size() <= kLongestListenPath) return path;
+    }
+    // No home, or one whose path is too long for a socket: a folder of this user's own in the
+    // temp folder, which the folder checks refuse when another user holds it.
     return QDir(QDir(QDir::tempPath()).filePath(name)).filePath(name);
 }
 
 QString PrepareSingleInstanceFolder(const QString& folder) {
     const QByteArray local = Local(folder);
+    // The user's cache folder may not exist yet on a new account.
+    QDir().mkpath(QFileInfo(folder).absolutePath());
     if (mkdir(local.constData(), 0700) != 0 && errno != EEXIST)
         return QStringLiteral("cannot make %1").arg(folder);
     if (const QString problem = Untrusted(folder, S_IFDIR, "folder"); !problem.isEmpty())

@@ -20,12 +20,14 @@
 
 class QSocketNotifier;
 
-// $XDG_RUNTIME_DIR/pelmora-<uid> (the per-user runtime folder), or the same name in the folder
-// <temp>/pelmora-<uid> of mode 0700 when there is no usable runtime folder.
+// $XDG_RUNTIME_DIR/pelmora-<uid> (the per-user runtime folder), or, when there is no usable
+// runtime folder, the same name in a folder pelmora-<uid> of mode 0700 in the user's cache folder
+// ($XDG_CACHE_HOME, else ~/.cache), or in the temp folder when there is no home or its path
+// would be too long for a socket.
 QString SingleInstanceSocketPath();
 
-// Whether a folder may hold the socket: it exists (the one under the temp folder is made, mode
-// 0700), is a folder and not a link, belongs to this user, and no other user may write in it.
+// Whether a folder may hold the socket: it exists (it is made, mode 0700, with the folders above
+// it), is a folder and not a link, belongs to this user, and no other user may write in it.
 // Returns an empty text when it may, else what is wrong.
 QString PrepareSingleInstanceFolder(const QString& folder);
 

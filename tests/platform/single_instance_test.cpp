@@ -123,13 +123,35 @@ TEST(SingleInstanceTest, SocketIsPerUserInTheRuntimeFolderOrAFolderOfItsOwn) {
     qputenv("XDG_RUNTIME_DIR", "/run/user/1234");
     const QString name = QStringLiteral("pelmora-%1").arg(getuid());
     EXPECT_EQ(SingleInstanceSocketPath(), QStringLiteral("/run/user/1234/") + name);
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const QString own = QStringLiteral("/") + name + QStringLiteral("/") + name;
+    const QString longHome = QStringLiteral("/home/") + QString(80, QLatin1Char('h'));
+    // Without a usable runtime folder: a folder of this user's own in the user's cache folder,
+    // never in the shared temp folder where another user could take the name first; the temp
+    // folder only without a home, or with one too long for a socket's path.
+    const struct {
+        const char* cache;
+        QString home;
+        QString expected;
+    } cases[] = {
+        {"/home/u/.cache-x", QStringLiteral("/home/u"), QStringLiteral("/home/u/.cache-x") + own},
+        {"", QStringLiteral("/home/u"), QStringLiteral("/home/u/.cache") + own},
+        {"relative", QStringLiteral("/home/u"), QStringLiteral("/home/u/.cache") + own},
+        {"", QString(), QDir::tempPath() + own},
+        {"", longHome, QDir::tempPath() + own},
+    };
     for (const char* unusable : {"relative/folder", ""}) {
         qputenv("XDG_RUNTIME_DIR", unusable);
-        // Not straight in the shared temp folder: in a folder of this user's own there.
-        EXPECT_EQ(SingleInstanceSocketPath(),
-                  QDir::tempPath() + QStringLiteral("/") + name + QStringLiteral("/") + name);
+        for (const auto& c : cases) {
+            qputenv("XDG_CACHE_HOME", c.cache);
+            qputenv("HOME", c.home.toLocal8Bit());
+            EXPECT_EQ(SingleInstanceSocketPath(), c.expected) << c.cache << " " << c.home.size();
+        }
     }
     qputenv("XDG_RUNTIME_DIR", saved);
+    qputenv("XDG_CACHE_HOME", savedCache);
+    qputenv("HOME", savedHome);
 }
 
 TEST(SingleInstanceTest, OnlyAFolderOfThisUserClosedToOthersMayHoldTheSocket) {
