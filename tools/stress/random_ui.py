@@ -186,6 +186,9 @@ def trial_scripts(args, rng, env, work):
             report(args, "scripts", run, steps, f"exit {code}\n{err}")
             continue
         state = shown(out)
+        if "Lesson" not in state:
+            other += 1  # a tap on the strip's close button ended the reader before the last step
+            continue
         values = stored(store)
         want_lesson = int(state.get("Lesson", "0"))
         want_marks = [int(x) for x in state.get("Bookmarks", "").split()]
