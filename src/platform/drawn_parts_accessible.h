@@ -20,6 +20,18 @@ class DrawnPartsOwner {
     virtual QAccessibleInterface* FocusedPart() { return nullptr; }
 };
 
+// A drawn part with no parts of its own and no Qt object behind it, whose text is read, not set.
+class DrawnLeafAccessible : public QAccessibleInterface {
+  public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 // Has Qt build the accessible object of every DrawnPartsOwner widget as described above. Safe to
 // call more than once.
 void InstallDrawnPartsAccessibility();

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <functional>
 
-class KeyCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+#include "platform/drawn_parts_accessible.h"
+
+class KeyCellAccessible : public DrawnLeafAccessible, public QAccessibleActionInterface {
   public:
     // picture: the keyboard's widget; press types the key at a position (0: space, 1 to 27).
     KeyCellAccessible(QWidget* picture, std::int32_t position,
@@ -20,16 +22,9 @@ class KeyCellAccessible : public QAccessibleInterface, public QAccessibleActionI
     static QString KeyName(std::int32_t position);
 
     bool isValid() const override { return !picture_.isNull(); }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override;

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/drawn_parts_accessible.h"
 #include "textpane/pane_text.h"
 
 struct TextPane;
@@ -24,7 +25,7 @@ struct PaneSource {
     std::function<bool()> hasKeys;          // the keys page this pane
 };
 
-class PaneAccessible : public QAccessibleInterface, public QAccessibleTextInterface {
+class PaneAccessible : public DrawnLeafAccessible, public QAccessibleTextInterface {
   public:
     PaneAccessible(QWidget* window, QString name, PaneSource source);
 
@@ -33,16 +34,9 @@ class PaneAccessible : public QAccessibleInterface, public QAccessibleTextInterf
 
     // QAccessibleInterface
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::EditableText; }
     QAccessible::State state() const override;
