@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/history.h"
 #include "app/window_services.h"
 #include "content/resources.h"
 #include "core/memory.h"
@@ -94,6 +95,8 @@ struct AppState : PersistedValues {
     AppHooks Hooks;
     // The persisted values as the run began, after the corrections and the first Lesson.
     PersistedValues ValuesAtStart;
+    // The places Back and Forward go to, for this run only.
+    JumpHistory History;
 
     bool ShutDownRan = false;      // ShutDown runs at most once
     bool WindowDestroyed = false;  // the destruction handling runs at most once

@@ -2,6 +2,7 @@
 
 #include "about/update_check.h"
 #include "app/event_codes.h"
+#include "app/history.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/open_address.h"
@@ -75,6 +76,12 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdSearchAgain:
             RunHook(app, app.Hooks.searchNext);
             return true;
+        case kCmdBack:
+            GoBack(app);
+            return true;
+        case kCmdForward:
+            GoForward(app);
+            return true;
         default:
             break;
     }
@@ -133,7 +140,10 @@ void ChooseFromIndex(AppState& app) {
     const std::uint16_t current = app.Lesson;
     const auto chosen = static_cast<std::uint16_t>(
         app.Services->RunDialog(kDialogIndex, current, &app.PaneSettings) & 0xFFFF);
-    if (chosen != 0 && chosen != current) GoToLesson(app, WindowHandle::MainWindow, chosen);
+    if (chosen == 0 || chosen == current) return;
+    const ReadingPlace before = CurrentPlace(app);
+    GoToLesson(app, WindowHandle::MainWindow, chosen);
+    RecordJump(app, before);
 }
 
 std::int32_t RunFontChooser(AppState& app) {

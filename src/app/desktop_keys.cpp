@@ -24,6 +24,8 @@ constexpr std::array kDesktopKeys{
     DesktopKey{kVkEquals, kModControl, DesktopAction::ZoomIn, 0},
     DesktopKey{kVkMinus, kModControl, DesktopAction::ZoomOut, 0},
     DesktopKey{'0', kModControl, DesktopAction::ZoomBack, 0},
+    DesktopKey{kVkLeft, kModAlt, DesktopAction::Command, kCmdBack},
+    DesktopKey{kVkRight, kModAlt, DesktopAction::Command, kCmdForward},
 };
 
 }  // namespace
@@ -35,5 +37,6 @@ std::span<const DesktopKey> DesktopKeys() {
 std::optional<DesktopKey> FindDesktopKey(std::uint32_t virtualKey, std::uint32_t modifiers) {
     for (const DesktopKey& key : kDesktopKeys)
         if (key.virtualKey == virtualKey && key.modifiers == modifiers) return key;
+    if (modifiers & kModAlt) return FindDesktopKey(virtualKey, modifiers & ~kModAlt);
     return std::nullopt;
 }

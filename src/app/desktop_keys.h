@@ -4,7 +4,7 @@
 // control keys and function keys reach menu commands (Search, Search Again, Bookmark, Exit,
 // Points) and the About box. Each one does what its command or key already does; the window layer
 // also shows them in the menus as shortcuts. Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0 zoom
-// (zoom.h).
+// (zoom.h). Alt+Left and Alt+Right are Back and Forward (history.h).
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +13,7 @@
 // Modifier bits held with a key.
 inline constexpr std::uint32_t kModShift = 1;
 inline constexpr std::uint32_t kModControl = 2;
+inline constexpr std::uint32_t kModAlt = 4;
 
 // Virtual-key codes the desktop keys use beyond event_codes.h.
 inline constexpr std::uint32_t kVkSpace = 0x20;
@@ -45,5 +46,6 @@ struct DesktopKey {
 // Every desktop key, in the order the menus show them (a command's first key is its shortcut).
 std::span<const DesktopKey> DesktopKeys();
 
-// The desktop key for a key pressed with these modifiers, or none.
+// The desktop key for a key pressed with these modifiers, or none. Alt held with a key that has no
+// Alt meaning of its own is the key without it.
 std::optional<DesktopKey> FindDesktopKey(std::uint32_t virtualKey, std::uint32_t modifiers);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/event_codes.h"
+#include "app/history.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/text_selection.h"
@@ -132,10 +133,12 @@ int TapPane(AppState& app, TextPane* pane, std::int32_t x, std::int32_t y, bool 
 void PageToEnd(AppState& app, bool last) {
     TextPane* pane = KeyPane(app);
     if (!pane) return;
+    const ReadingPlace before = CurrentPlace(app);
     // On the last page already (it may begin past maxTopRow): End stays where it is.
     std::int32_t rows = -std::int32_t{pane->topRow};
     if (last) rows = pane->topRow >= pane->maxTopRow ? 0 : pane->maxTopRow - pane->topRow;
     if (rows != 0 && ScrollPane(pane, rows, kScrollNoPaint, true) != kScrollNotMoved)
         RepaintPanes(app, pane == app.TopPane.get() ? kRepaintTopScrolled : kRepaintBottomKey);
     UpdateScrollBar(app, app.ActiveScrollBar);
+    RecordJump(app, before);
 }

@@ -5,6 +5,7 @@
 
 #include "app/commands.h"
 #include "app/event_codes.h"
+#include "app/history.h"
 #include "app/navigation.h"
 #include "core/message_box.h"
 #include "settings/flags.h"
@@ -84,6 +85,7 @@ void HandleCreate(AppState& app) {
     app.BottomRegion.right = r.right;
     services.CheckMenuRadioItem(kCmdBottomFirst, kCmdBottomLast,
                                 static_cast<std::uint32_t>(app.BottomSection) + kCmdBottomBase);
+    ShowHistoryItems(app);
 
     app.BottomPane = CreatePane(app.Surface, &app.Display, &app.BottomRegion, app.PaneSettings,
                                 kPaneLineCapacity);

@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 
+#include "app/history.h"
 #include "app/main_window.h"
 #include "core/message_box.h"
 
@@ -42,7 +43,10 @@ int StepLesson(AppState& app, WindowHandle owner, std::int32_t step) {
         m = kFirstLesson;
     else if (m <= 0)
         m = kLastLesson;
-    return GoToLesson(app, owner, static_cast<std::uint32_t>(m));
+    const ReadingPlace before = CurrentPlace(app);
+    const int result = GoToLesson(app, owner, static_cast<std::uint32_t>(m));
+    RecordJump(app, before);
+    return result;
 }
 
 void LoadCommentary(AppState& app, WindowHandle owner) {

@@ -98,6 +98,8 @@ class WindowServices {
     // Puts the radio mark on command and takes it off every other item from first to last.
     virtual void CheckMenuRadioItem(std::uint32_t first, std::uint32_t last,
                                     std::uint32_t command) = 0;
+    // Greys a menu item (enabled false) or makes it choosable again.
+    virtual void EnableMenuItem(std::uint32_t /*command*/, bool /*enabled*/) {}
 
     // The colours the panes are drawn in from now on; the window's own parts (command strip,
     // scroll bars) may follow them. Nothing by default.

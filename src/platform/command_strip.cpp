@@ -148,6 +148,15 @@ bool CommandStrip::IsChecked(std::uint32_t command) const {
     return it != marks_.end() && it->second;
 }
 
+void CommandStrip::SetEnabled(std::uint32_t command, bool enabled) {
+    for (QAction* action : ActionsFor(command)) action->setEnabled(enabled);
+}
+
+bool CommandStrip::IsEnabled(std::uint32_t command) const {
+    const std::vector<QAction*> actions = ActionsFor(command);
+    return !actions.empty() && actions.front()->isEnabled();
+}
+
 void CommandStrip::SetRadio(std::uint32_t first, std::uint32_t last, std::uint32_t command) {
     for (auto& [item, checked] : marks_)
         if (IsRadioItem(item) && item >= first && item <= last) checked = item == command;

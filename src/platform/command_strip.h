@@ -24,6 +24,9 @@ class CommandStrip : public QWidget {
 
     void SetChecked(std::uint32_t command, bool checked);
     bool IsChecked(std::uint32_t command) const;
+    // Greys the command's items, or makes them choosable again.
+    void SetEnabled(std::uint32_t command, bool enabled);
+    bool IsEnabled(std::uint32_t command) const;
     // Puts the radio mark on command and takes it off every other radio item from first to last.
     void SetRadio(std::uint32_t first, std::uint32_t last, std::uint32_t command);
 

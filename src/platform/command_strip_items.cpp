@@ -29,6 +29,9 @@ constexpr std::array kGoItems{
     kSeparator,
     MenuItemEntry{"&Search", kCmdSearch},
     MenuItemEntry{"Search A&gain", kCmdSearchAgain},
+    kSeparator,
+    MenuItemEntry{"Bac&k", kCmdBack},
+    MenuItemEntry{"&Forward", kCmdForward},
 };
 
 constexpr std::array kBottomItems{

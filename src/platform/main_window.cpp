@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "app/desktop_keys.h"
+#include "app/event_codes.h"
 #include "core/unpointed.h"
 #include "platform/backing_image.h"
 #include "platform/command_strip.h"
@@ -175,6 +176,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {
+    // The mouse's back and forward buttons go back and forward as in a web browser.
+    if (event->button() == Qt::BackButton) return events_.OnCommand(kCmdBack);
+    if (event->button() == Qt::ForwardButton) return events_.OnCommand(kCmdForward);
     if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     pressAt_ = event->position().toPoint();
     pressed_ = true;

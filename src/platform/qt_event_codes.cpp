@@ -43,6 +43,7 @@ std::uint32_t ModifiersFor(Qt::KeyboardModifiers modifiers) {
     std::uint32_t bits = 0;
     if (modifiers & Qt::ShiftModifier) bits |= kModShift;
     if (modifiers & Qt::ControlModifier) bits |= kModControl;
+    if (modifiers & Qt::AltModifier) bits |= kModAlt;
     return bits;
 }
 
@@ -52,6 +53,7 @@ QKeySequence KeySequenceFor(const DesktopKey& key) {
     int combination = *qtKey;
     if (key.modifiers & kModShift) combination |= Qt::SHIFT;
     if (key.modifiers & kModControl) combination |= Qt::CTRL;
+    if (key.modifiers & kModAlt) combination |= Qt::ALT;
     return QKeySequence(combination);
 }
 

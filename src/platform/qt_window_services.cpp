@@ -159,6 +159,11 @@ void QtWindowServices::CheckMenuItem(std::uint32_t command, bool checked) {
         strip->SetChecked(command, checked);
 }
 
+void QtWindowServices::EnableMenuItem(std::uint32_t command, bool enabled) {
+    if (CommandStrip* strip = window_ ? window_->Strip() : nullptr)
+        strip->SetEnabled(command, enabled);
+}
+
 void QtWindowServices::UseColours(const Palette& colours) {
     if (window_) UseReaderColours(*window_, colours);
 }

@@ -61,6 +61,7 @@ class QtWindowServices : public WindowServices {
     std::int32_t CommandBarHeight() override;
     void CheckMenuItem(std::uint32_t command, bool checked) override;
     bool IsMenuItemChecked(std::uint32_t command) override;
+    void EnableMenuItem(std::uint32_t command, bool enabled) override;
     void CheckMenuRadioItem(std::uint32_t first, std::uint32_t last,
                             std::uint32_t command) override;
     void UseColours(const Palette& colours) override;

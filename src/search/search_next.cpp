@@ -1,5 +1,6 @@
 #include "search/search_next.h"
 
+#include "app/history.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/repaint_flags.h"
@@ -15,8 +16,9 @@ bool LowerPaneHidden(const AppState& app) {
     return app.BottomSection < kBottomHiddenBelow;
 }
 
-// A shown hit: scrolled to the top, highlighted, the bookmark mark and the banner.
-void ShowHit(AppState& app, std::uint16_t found, std::uint16_t length) {
+// A shown hit: scrolled to the top, highlighted, the bookmark mark and the banner. The place the
+// search started from goes into the history.
+void ShowHit(AppState& app, std::uint16_t found, std::uint16_t length, const ReadingPlace& before) {
     TextPane* pane = KeyPane(app);
     // The previous hit goes first: the erasing paint must not draw it again, or it would stay
     // highlighted beside the new one.
@@ -30,6 +32,7 @@ void ShowHit(AppState& app, std::uint16_t found, std::uint16_t length) {
     RepaintPanes(app, kRepaintSearch);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
     DrawFoundBanner(pane);
+    RecordJump(app, before);
 }
 
 }  // namespace
@@ -44,6 +47,7 @@ bool SearchNext(AppState& app, WindowHandle owner) {
     const int c =
         KeyPane(app) == app.BottomPane.get() && app.BottomPane ? app.Lesson + 1 : app.Lesson;
     if (app.SearchString[0] == 0) return false;
+    const ReadingPlace before = CurrentPlace(app);
 
     std::uint16_t length = 0;
     bool failed = false;
@@ -55,7 +59,7 @@ bool SearchNext(AppState& app, WindowHandle owner) {
         if (failed) return false;
         if (found != 0) {
             ActivateHitPane(app, owner, c, true);
-            ShowHit(app, found, length);
+            ShowHit(app, found, length, before);
             return true;
         }
     }
@@ -78,7 +82,7 @@ bool SearchNext(AppState& app, WindowHandle owner) {
         ActivateHitPane(app, owner, c, false);
         if (!KeyPane(app)) return false;  // no window to show it in
         LayoutPane(KeyPane(app), std::move(text), textLength);
-        ShowHit(app, found, length);
+        ShowHit(app, found, length, before);
         return true;
     }
 
@@ -89,7 +93,7 @@ bool SearchNext(AppState& app, WindowHandle owner) {
         if (failed) return false;
         if (found != 0) {
             ActivateHitPane(app, owner, c, true);
-            ShowHit(app, found, length);
+            ShowHit(app, found, length, before);
             return true;
         }
     }

@@ -42,6 +42,7 @@ class FakeWindowServices : public WindowServices {
     TestSurface surface;
     std::vector<std::string> log;  // call names in order
     std::map<std::uint32_t, bool> checks;
+    std::map<std::uint32_t, bool> enabledItems;  // the last EnableMenuItem for each item
     std::uint32_t radioCommand = 0;
     std::map<ScrollBarId, std::vector<ScrollBarInfo>> scrollInfos;
     std::map<ScrollBarId, ScrollBarMove> scrollBarMoves;
@@ -92,6 +93,9 @@ class FakeWindowServices : public WindowServices {
         checks[command] = checked;
     }
     bool IsMenuItemChecked(std::uint32_t command) override { return checks[command]; }
+    void EnableMenuItem(std::uint32_t command, bool enabled) override {
+        enabledItems[command] = enabled;
+    }
     void CheckMenuRadioItem(std::uint32_t, std::uint32_t, std::uint32_t command) override {
         log.push_back("CheckMenuRadioItem");
         radioCommand = command;

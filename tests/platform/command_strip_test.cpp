@@ -41,7 +41,7 @@ TEST_F(CommandStripTest, MenusInOrderWithTheirItemsAndSeparators) {
           kCmdPoints, 0, kCmdExit}},
         {"&Go",
          {kCmdChooseArticle, kCmdBookmark, kCmdPreviousArticle, kCmdNextArticle, 0, kCmdSearch,
-          kCmdSearchAgain}},
+          kCmdSearchAgain, 0, kCmdBack, kCmdForward}},
         {"&Bottom", {414, 413, 412, 423, 434, 401}},
     };
     for (int m = 0; m < 3; ++m) {
@@ -163,6 +163,8 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
         {kCmdNight, QStringLiteral("Ctrl+Shift+N")},
         {kCmdFont, QString()},
         {kCmdNextArticle, QString()},
+        {kCmdBack, QStringLiteral("Alt+Left")},
+        {kCmdForward, QStringLiteral("Alt+Right")},
     };
     for (const auto& c : cases) {
         QAction* action = Only(c.command);
@@ -175,4 +177,18 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
     ASSERT_TRUE(again);
     EXPECT_EQ(again->shortcuts().size(), 2);
     EXPECT_EQ(again->shortcuts()[1].toString(QKeySequence::PortableText), QStringLiteral("Ctrl+G"));
+}
+
+TEST_F(CommandStripTest, AGreyedItemSendsNothingUntilTheApplicationEnablesItAgain) {
+    QAction* back = Only(kCmdBack);
+    ASSERT_TRUE(back);
+    for (const bool enabled : {false, true}) {
+        commands.clear();
+        strip.SetEnabled(kCmdBack, enabled);
+        EXPECT_EQ(strip.IsEnabled(kCmdBack), enabled);
+        EXPECT_EQ(back->isEnabled(), enabled);
+        back->trigger();
+        EXPECT_EQ(commands.size(), enabled ? 1u : 0u);
+    }
+    EXPECT_TRUE(Only(kCmdForward)->isEnabled());  // only the item asked for
 }

@@ -163,6 +163,11 @@ TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
         {Qt::Key_Equal, Qt::ControlModifier, "zoom in"},
         {Qt::Key_Minus, Qt::ControlModifier, "zoom out"},
         {Qt::Key_0, Qt::ControlModifier, "zoom back"},
+        // Back and Forward; Alt with any other key is that key
+        {Qt::Key_Left, Qt::AltModifier, "command 150"},
+        {Qt::Key_Right, Qt::AltModifier, "command 151"},
+        {Qt::Key_Home, Qt::AltModifier, "home"},
+        {Qt::Key_Left, Qt::NoModifier, "key 37"},  // the previous article
         // Not desktop keys: they reach the key handler as they are, which ignores them.
         {Qt::Key_F, Qt::NoModifier, "key 70"},
         {Qt::Key_Q, Qt::ShiftModifier, "key 81"},
@@ -191,6 +196,14 @@ TEST_F(MainWindowTest, LeftButtonIsATapAtClientCoordinatesOtherButtonsAreNot) {
     Click(QPoint(37, 201), Qt::LeftButton);
     Click(QPoint(5, 5), Qt::RightButton);
     EXPECT_EQ(events.log, std::vector<std::string>{"tap 37,201"});
+}
+
+TEST_F(MainWindowTest, TheMouseBackAndForwardButtonsGoBackAndForward) {
+    Click(QPoint(37, 201), Qt::BackButton);
+    Click(QPoint(5, 5), Qt::ForwardButton);
+    Click(QPoint(5, 5), Qt::MiddleButton);
+    EXPECT_EQ(events.commands, (std::vector<std::uint32_t>{kCmdBack, kCmdForward}));
+    EXPECT_TRUE(events.log.empty());
 }
 
 void SendMouse(QWidget& window, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,

@@ -1,0 +1,93 @@
+#include "app/history.h"
+
+#include "app/app_state.h"
+#include "app/event_codes.h"
+#include "app/main_window.h"
+#include "app/navigation.h"
+#include "textpane/top_code.h"
+
+void PushJump(JumpHistory& history, const ReadingPlace& from) {
+    history.forward.clear();
+    history.back.push_back(from);
+    if (history.back.size() > kMaxHistory)
+        history.back.erase(history.back.begin(),
+                           history.back.begin() + (history.back.size() - kMaxHistory));
+}
+
+namespace {
+
+// Takes the last place of from, putting current on to; none when from is empty.
+std::optional<ReadingPlace> Step(std::vector<ReadingPlace>& from, std::vector<ReadingPlace>& to,
+                                 const ReadingPlace& current) {
+    if (from.empty()) return std::nullopt;
+    const ReadingPlace place = from.back();
+    from.pop_back();
+    to.push_back(current);
+    return place;
+}
+
+std::optional<std::uint16_t> PaneCode(const PaneHandle& pane) {
+    return pane ? TopCode(*pane) : std::nullopt;
+}
+
+// A pane at its head, or at the line holding code; a code no line holds leaves it at the head.
+void ScrollPaneTo(TextPane* pane, std::optional<std::uint16_t> code) {
+    if (!pane) return;
+    pane->topRow = 0;
+    if (code) ScrollToCode(pane, *code);
+}
+
+// Shows place: its article, if another one, then both panes at their codes.
+bool ShowPlace(AppState& app, const ReadingPlace& place) {
+    if (place.lesson != app.Lesson && GoToLesson(app, WindowHandle::MainWindow, place.lesson) != 0)
+        return false;
+    ScrollPaneTo(app.TopPane.get(), place.topCode);
+    ScrollPaneTo(app.BottomPane.get(), place.bottomCode);
+    RepaintPanes(app, kRepaintWindow);
+    return true;
+}
+
+// Shows the last place of from; only once it is shown does the place left go on the other side.
+bool Go(AppState& app, const std::vector<ReadingPlace>& from,
+        std::optional<ReadingPlace> (*step)(JumpHistory&, const ReadingPlace&)) {
+    if (from.empty()) return false;
+    const ReadingPlace current = CurrentPlace(app);
+    if (!ShowPlace(app, from.back())) return false;
+    step(app.History, current);
+    ShowHistoryItems(app);
+    return true;
+}
+
+}  // namespace
+
+std::optional<ReadingPlace> StepBack(JumpHistory& history, const ReadingPlace& current) {
+    return Step(history.back, history.forward, current);
+}
+
+std::optional<ReadingPlace> StepForward(JumpHistory& history, const ReadingPlace& current) {
+    return Step(history.forward, history.back, current);
+}
+
+ReadingPlace CurrentPlace(const AppState& app) {
+    return ReadingPlace{app.Lesson, PaneCode(app.TopPane), PaneCode(app.BottomPane)};
+}
+
+void RecordJump(AppState& app, const ReadingPlace& before) {
+    if (CurrentPlace(app) == before) return;
+    PushJump(app.History, before);
+    ShowHistoryItems(app);
+}
+
+bool GoBack(AppState& app) {
+    return Go(app, app.History.back, StepBack);
+}
+
+bool GoForward(AppState& app) {
+    return Go(app, app.History.forward, StepForward);
+}
+
+void ShowHistoryItems(AppState& app) {
+    if (!app.Services) return;
+    app.Services->EnableMenuItem(kCmdBack, !app.History.back.empty());
+    app.Services->EnableMenuItem(kCmdForward, !app.History.forward.empty());
+}
