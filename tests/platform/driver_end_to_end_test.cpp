@@ -73,6 +73,40 @@ std::vector<int> RedRows(const QImage& image, int width) {
     return rows;
 }
 
+TEST_F(DriverTest, AltArrowsAndTheMouseButtonsGoBackAndForwardThroughTheJumps) {
+    // Each run goes on from the article the last one left; the history is the run's own.
+    const struct {
+        QStringList steps;
+        const char* lesson;
+        const char* history;
+        const char* backItem;
+        const char* forwardItem;
+    } runs[] = {
+        // 1 -> 3 -> 5, back to 3, back to 1, forward to 3
+        {{"command:109", "command:109", "key:Alt+Left", "back", "forward"},
+         "3",
+         "1 back, 1 forward",
+         "enabled",
+         "enabled"},
+        {{}, "3", "0 back, 0 forward", "greyed", "greyed"},
+        // 3 -> 5, back to 3, a page down (no jump), then a jump to 1 drops 5 ahead
+        {{"command:109", "back", "key:PageDown", "command:110"},
+         "1",
+         "1 back, 0 forward",
+         "enabled",
+         "greyed"},
+    };
+    for (const auto& run : runs) {
+        const std::string label = run.steps.join(QLatin1Char(' ')).toStdString();
+        auto state = Drive(run.steps);
+        EXPECT_EQ(state["exit"], "0") << label;
+        EXPECT_EQ(state["Lesson"], run.lesson) << label;
+        EXPECT_EQ(state["History"], run.history) << label;
+        EXPECT_EQ(state["Back item"], run.backItem) << label;
+        EXPECT_EQ(state["Forward item"], run.forwardItem) << label;
+    }
+}
+
 TEST_F(DriverTest, FirstPageThenNextArticlePagedDownAndBackAtTheNextStart) {
     auto first = Drive({}, Path("first.png"));
     EXPECT_EQ(first["exit"], "0");

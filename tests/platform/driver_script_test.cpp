@@ -41,6 +41,8 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"answer:no", Kind::Answer, 7, false, 0, 0},
         {"answer:cancel", Kind::Answer, 2, false, 0, 0},
         {"dialog:key:3", Kind::DialogStep, 0, false, 0, 0},
+        {"back", Kind::MouseBack, 0, false, 0, 0},
+        {"forward", Kind::MouseForward, 0, false, 0, 0},
         {"drag:463,88,20,106", Kind::Drag, 0, false, 463, 88},
         {"shifttap:5,6", Kind::ShiftTap, 0, false, 5, 6},
         {"selectall:200,300", Kind::SelectAll, 0, false, 200, 300},
@@ -82,6 +84,8 @@ TEST(DriverScriptTest, KeysWithModifiersHeld) {
         {"key:Ctrl+Minus", kVkMinus, kModControl},
         {"key:Ctrl+0", '0', kModControl},  // after a modifier a digit is its key, not a code
         {"key:Shift+Space", kVkSpace, kModShift},
+        {"key:Alt+Left", kVkLeft, kModAlt},
+        {"key:Alt+A", 'A', kModAlt},
         {"key:Ctrl+0x22", kVkNext, kModControl},
         {"key:Minus", kVkMinus, 0},
     };
@@ -92,7 +96,7 @@ TEST(DriverScriptTest, KeysWithModifiersHeld) {
         EXPECT_EQ(step->code, c.key) << c.text;
         EXPECT_EQ(step->modifiers, c.modifiers) << c.text;
     }
-    for (const char* text : {"key:Ctrl+", "key:Ctrl+Nowhere", "key:Alt+A", "key:Ctrl+7x"}) {
+    for (const char* text : {"key:Ctrl+", "key:Ctrl+Nowhere", "key:Alt+", "key:Ctrl+7x"}) {
         std::string error;
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
     }

@@ -43,6 +43,7 @@ bool PressKey(QWidget& window, std::uint32_t virtualKey, std::uint32_t modifiers
     Qt::KeyboardModifiers held = Qt::NoModifier;
     if (modifiers & kModShift) held |= Qt::ShiftModifier;
     if (modifiers & kModControl) held |= Qt::ControlModifier;
+    if (modifiers & kModAlt) held |= Qt::AltModifier;
     QKeyEvent press(QEvent::KeyPress, *key, held);
     QKeyEvent release(QEvent::KeyRelease, *key, held);
     QApplication::sendEvent(&window, &press);
@@ -209,6 +210,19 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         case DriverStep::Kind::SelectAll:
             window->SelectAllAt(QPoint(step.x, step.y));
             return true;
+        case DriverStep::Kind::MouseBack:
+        case DriverStep::Kind::MouseForward: {
+            const Qt::MouseButton button =
+                step.kind == DriverStep::Kind::MouseBack ? Qt::BackButton : Qt::ForwardButton;
+            const QPointF at(window->width() / 2, window->height() / 2);
+            QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), button, button,
+                              Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, window->mapToGlobal(at), button,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(window, &press);
+            QApplication::sendEvent(window, &release);
+            return true;
+        }
         case DriverStep::Kind::Wheel: {
             const QPointF at(step.x, step.y);
             QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, step.x1),

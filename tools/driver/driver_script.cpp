@@ -67,12 +67,15 @@ bool IsPlayableVirtualKey(std::uint32_t key) {
 
 namespace {
 
-// A key with any "Ctrl+" and "Shift+" in front of it.
+// A key with any "Ctrl+", "Shift+" and "Alt+" in front of it.
 bool ParseKey(std::string text, std::uint32_t* key, std::uint32_t* modifiers) {
     for (;;) {
         if (text.rfind("Ctrl+", 0) == 0 && text.size() > 5) {
             *modifiers |= kModControl;
             text.erase(0, 5);
+        } else if (text.rfind("Alt+", 0) == 0 && text.size() > 4) {
+            *modifiers |= kModAlt;
+            text.erase(0, 4);
         } else if (text.rfind("Shift+", 0) == 0 && text.size() > 6) {
             *modifiers |= kModShift;
             text.erase(0, 6);
@@ -198,6 +201,9 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
         step.x1 = static_cast<std::int32_t>(delta);
     } else if (text == "secondstart") {
         step.kind = DriverStep::Kind::SecondStart;
+        ok = true;
+    } else if (text == "back" || text == "forward") {
+        step.kind = text == "back" ? DriverStep::Kind::MouseBack : DriverStep::Kind::MouseForward;
         ok = true;
     } else if (text == "copy" || text == "copyplain") {
         step.kind = text == "copy" ? DriverStep::Kind::Copy : DriverStep::Kind::CopyWithoutPoints;

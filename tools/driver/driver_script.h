@@ -6,8 +6,9 @@
 //                    Home, End, Space, F1, F3, or a virtual-key code (0x22 or 34) of a key the
 //                    driver can press: Backspace, Tab, Return, Escape, Space, Page Up/Down, End,
 //                    Home, the arrows, Delete, F1, F3, A-Z, 0-9, Plus, Equals, Minus; with
-//                    "Ctrl+" and "Shift+" in front it is pressed with those held, and a single
-//                    letter or digit there is that key: key:Ctrl+Plus, key:Ctrl+Minus, key:Ctrl+0
+//                    "Ctrl+", "Shift+" and "Alt+" in front it is pressed with those held, and a
+//                    single letter or digit there is that key: key:Ctrl+Plus, key:Ctrl+0,
+//                    key:Alt+Left
 //   tap:X,Y          a tap at client coordinates
 //   scroll:BAR,CODE  a scroll-bar request on "top" or "bottom": 0 line up, 1 line down, 2 page up,
 //   scroll:BAR,4,POS 3 page down, 6 top, 7 bottom; 4 with a thumb position, 5 a thumb dragged to
@@ -20,6 +21,7 @@
 //   selectall:X,Y    the context menu's "Select All" for the pane at X,Y
 //   wheel:X,Y,DELTA  the mouse wheel turned over X,Y by DELTA eighths of a degree (120 a notch,
 //                    positive away from the user)
+//   back, forward    the mouse's back or forward button pressed over the window
 //   secondstart      a later copy of the reader is started (the driver's --reader) and hands over
 //                    to this one; the next step waits until it has ended
 //
@@ -55,11 +57,13 @@ struct DriverStep {
         CopyWithoutPoints,
         SelectAll,
         Wheel,
-        SecondStart
+        SecondStart,
+        MouseBack,
+        MouseForward
     };
     Kind kind = Kind::Command;
     std::uint32_t code = 0;       // command, virtual key, scroll request, or answer (MessageAnswer)
-    std::uint32_t modifiers = 0;  // key: kModShift and kModControl of desktop_keys.h
+    std::uint32_t modifiers = 0;  // key: kModShift, kModControl and kModAlt of desktop_keys.h
     bool bottomBar = false;       // scroll: the lower pane's bar
     bool dialogBar = false;       // scroll: the open dialog's bar
     std::int32_t x = 0;           // tap x, thumb position, or width

@@ -43,6 +43,10 @@ const char* Mark(const CommandStrip* strip, std::uint32_t command) {
     return strip && strip->IsChecked(command) ? "on" : "off";
 }
 
+const char* Enabled(const CommandStrip* strip, std::uint32_t command) {
+    return strip && strip->IsEnabled(command) ? "enabled" : "greyed";
+}
+
 }  // namespace
 
 void PrintReaderState(ReaderSession& session, std::ostream& out) {
@@ -55,6 +59,9 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
     out << "ActivePane: " << PaneName(app, app.ActivePane) << "\n";
     out << "Flags: " << flags << "\n";
     out << "BottomSection: " << app.BottomSection << "\n";
+    // Where Back and Forward stand: the places behind the one shown and the places ahead.
+    out << "History: " << app.History.back.size() << " back, " << app.History.forward.size()
+        << " forward\n";
     out << "FontSize: " << app.PaneSettings.fontSize << ", chosen " << app.ChosenFontSize << "\n";
 
     MainWindow* window = session.Services().Window();
@@ -67,6 +74,8 @@ void PrintReaderState(ReaderSession& session, std::ostream& out) {
     out << "Points mark: " << Mark(strip, kCmdPoints) << "\n";
     out << "Night mark: " << Mark(strip, kCmdNight) << "\n";
     out << "Bookmark mark: " << Mark(strip, kCmdBookmark) << "\n";
+    out << "Back item: " << Enabled(strip, kCmdBack) << "\n";
+    out << "Forward item: " << Enabled(strip, kCmdForward) << "\n";
     out << "Bottom mark:";
     for (std::uint32_t command : {kCmdBottomQuarter, kCmdBottomThird, kCmdBottomHalf,
                                   kCmdBottomTwoThirds, kCmdBottomThreeQuarters, kCmdBottomNone})
