@@ -30,11 +30,13 @@ std::optional<std::uint16_t> PaneCode(const PaneHandle& pane) {
     return pane ? TopCode(*pane) : std::nullopt;
 }
 
-// A pane at its head, or at the line holding code; a code no line holds leaves it at the head.
+// A pane at its head, or with the line holding code on top; a code no line holds leaves it at
+// the head. Paging may have begun the last page past maxTopRow: the place is shown as it was
+// then, not as a full last page.
 void ScrollPaneTo(TextPane* pane, std::optional<std::uint16_t> code) {
     if (!pane) return;
-    pane->topRow = 0;
-    if (code) ScrollToCode(pane, *code);
+    const std::optional<std::int32_t> row = code ? RowOfCode(*pane, *code) : std::nullopt;
+    pane->topRow = std::uint16_t(row.value_or(0));
 }
 
 // Shows place: its article, if another one, then both panes at their codes.

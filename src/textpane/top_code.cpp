@@ -33,16 +33,20 @@ std::optional<std::uint16_t> TopCode(const TextPane& pane) {
     return line.start;
 }
 
-bool ScrollToCode(TextPane* pane, std::uint16_t code) {
-    if (!pane || !pane->lines) return false;
+std::optional<std::int32_t> RowOfCode(const TextPane& pane, std::uint16_t code) {
+    if (!pane.lines) return std::nullopt;
     std::int32_t rows = 0;
-    for (std::uint16_t i = 0; i < pane->lineCount && pane->lines[i].style != 0; ++i) {
-        if (Holds(pane->lines[i], code)) {
-            // Near the end of the text the last page stays full: the code is then drawn lower.
-            pane->topRow = std::uint16_t(std::min<std::int32_t>(rows, pane->maxTopRow));
-            return true;
-        }
-        rows += RowsOf(pane->lines[i]);
+    for (std::uint16_t i = 0; i < pane.lineCount && pane.lines[i].style != 0; ++i) {
+        if (Holds(pane.lines[i], code)) return rows;
+        rows += RowsOf(pane.lines[i]);
     }
-    return false;
+    return std::nullopt;
+}
+
+bool ScrollToCode(TextPane* pane, std::uint16_t code) {
+    const std::optional<std::int32_t> row = pane ? RowOfCode(*pane, code) : std::nullopt;
+    if (!row) return false;
+    // Near the end of the text the last page stays full: the code is then drawn lower.
+    pane->topRow = std::uint16_t(std::min<std::int32_t>(*row, pane->maxTopRow));
+    return true;
 }

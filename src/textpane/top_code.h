@@ -12,6 +12,9 @@ struct TextPane;
 // code). None at the first row, where the pane is at the head of its text, and without lines.
 std::optional<std::uint16_t> TopCode(const TextPane& pane);
 
+// The first row of the first line that holds code; none when no line holds it.
+std::optional<std::int32_t> RowOfCode(const TextPane& pane, std::uint16_t code);
+
 // Sets topRow to the first row of the first line that holds code, or to maxTopRow when that is
 // lower: a line in the last page's reach is drawn on a full last page, lower than the top. False,
 // topRow unchanged, when no line holds it.

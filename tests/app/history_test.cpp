@@ -226,3 +226,15 @@ TEST(HistoryKeys, AltWithTheArrowsIsBackAndForwardAndLeavesOtherKeysAsTheyWere) 
         EXPECT_EQ(found->code, c.code) << c.key;
     }
 }
+
+TEST_F(HistoryTest, BackShowsALastPageBegunPastTheEndAsItWas) {
+    for (int i = 0; i < 100 && top->topRow <= top->maxTopRow; ++i) HandleKeyDown(app, kVkNext);
+    ASSERT_GT(top->topRow, top->maxTopRow);
+    const std::optional<std::uint16_t> read = TopCode(*top);
+    ASSERT_TRUE(read);
+    HandleCommand(app, kCmdNextArticle);
+    HandleCommand(app, kCmdBack);
+    // The same line on top, not a full last page with it drawn lower.
+    EXPECT_EQ(TopCode(*top), read);
+    EXPECT_GT(top->topRow, top->maxTopRow);
+}
