@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include "content/chunk.h"
+#include "content/verse_table.h"
+#include "core/unpointed.h"
+#include "core/utf8.h"
 #include "recording_message_box.h"
 #include "textpane/char_tables.h"
 
@@ -37,6 +43,32 @@ std::vector<Record> Records(const std::uint8_t* text, std::size_t length, int ch
 
 bool IsBookStyle(std::uint8_t style) {
     return style == 0xDC || style == 0x59 || style == 0xB1 || (style & 7) == 7;
+}
+
+// Letters and spaces only: what the stored codes and the source must agree on whatever the points.
+std::u16string LettersAndSpaces(std::u16string_view text) {
+    std::u16string kept;
+    for (char16_t c : WithoutPoints(text))
+        if (c == u' ' || (c >= u'\u05D0' && c <= u'\u05EA')) kept += c;
+    return kept;
+}
+
+// The codes from first down to lowest, read as the letters they show.
+std::u16string StoredVerse(const std::uint8_t* text, const VersePlace& place) {
+    std::u16string shown;
+    for (int at = place.first; at >= place.lowest; --at) {
+        const std::uint8_t code = text[at];
+        if (IsPointCode(code)) continue;
+        if (!IsMappedCode(code)) {
+            shown += char16_t(code);
+            continue;
+        }
+        // A combined letter gives its letter and its point, in either order.
+        const UnicodePair pair = kLayout1488[code - kFirstMappedCode];
+        shown += pair.first;
+        if (pair.second != 0) shown += pair.second;
+    }
+    return LettersAndSpaces(shown);
 }
 
 }  // namespace
@@ -106,4 +138,61 @@ TEST(Book, HoldsNoChunkBeyondTheArticlesAndTheIndex) {
     EXPECT_FALSE(LoadChunk(2 * kArticles + 1, &result));
     EXPECT_EQ(result, kChunkMissing);
     EXPECT_EQ(kProgramResources.count, std::size_t{2 * kArticles + 1});
+}
+
+// Every verse line of the source (a @para or @column line after @verses) has its place, in the main
+// text of its file, and the stored codes there read as that line from its first letter to its last.
+TEST(Book, TheVerseTableFindsEverySourceVerseAtItsText) {
+    RecordingMessageBox messages;
+    std::size_t verses = 0;
+    for (int article = 1; article <= kArticles; ++article) {
+        char name[32];
+        std::snprintf(name, sizeof name, "main-%02d.txt", article);
+        std::ifstream in(std::filesystem::path(BOOK_DIR) / name);
+        ASSERT_TRUE(in) << name;
+        const int chunk = 2 * article - 1;
+        std::size_t length = 0;
+        ChunkText text = LoadChunk(chunk, nullptr, &length);
+        ASSERT_TRUE(text);
+
+        int chapter = 0, verse = 0, lineNumber = 0;
+        bool inVerses = false;
+        std::string line;
+        while (std::getline(in, line)) {
+            ++lineNumber;
+            if (line.empty() || line[0] == '#') {
+                inVerses = false;
+                continue;
+            }
+            if (line[0] == '@') {
+                if (line.starts_with("@verses ")) {
+                    chapter = std::stoi(line.substr(8));
+                    verse = 0;
+                }
+                inVerses = chapter != 0 && (line == "@para" || line == "@column");
+                continue;
+            }
+            if (!inVerses) continue;
+            ++verse;
+            ++verses;
+            SCOPED_TRACE(std::string(name) + ":" + std::to_string(lineNumber) + " verse " +
+                         std::to_string(chapter) + ":" + std::to_string(verse));
+            const VersePlace* place = FindVerse(kProgramVerses, chapter, verse);
+            ASSERT_NE(place, nullptr);
+            EXPECT_EQ(place->chunk, chunk);
+            ASSERT_LT(place->first, length);
+            ASSERT_LE(place->lowest, place->first);
+            EXPECT_FALSE(IsPointCode(text[place->first]));
+            const std::optional<std::u16string> source = Utf8ToUtf16(line);
+            ASSERT_TRUE(source);
+            EXPECT_EQ(StoredVerse(text.get(), *place),
+                      LettersAndSpaces(
+                          std::u16string_view(*source).substr(source->find_first_not_of(u' '))));
+        }
+    }
+    // Genesis 1 to 25; the table holds nothing the source does not.
+    EXPECT_EQ(verses, 693u);
+    EXPECT_EQ(kProgramVerses.count, verses);
+    EXPECT_EQ(LastChapter(kProgramVerses), 25);
+    EXPECT_TRUE(messages.shown.empty());
 }

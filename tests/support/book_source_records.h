@@ -1,6 +1,7 @@
 #pragma once
 // The text records of one chunk in a file of the book's source, as typed: each record's lines
-// joined with one space, rules left out. Tests compare what the reader gives back with these.
+// joined with one space, rules (and @verses, which writes no record) left out. Tests compare what
+// the reader gives back with these.
 
 #include <fstream>
 #include <string>
@@ -20,7 +21,8 @@ inline std::vector<std::string> SourceRecords(const std::string& path, int chunk
                 open = false;
                 continue;
             }
-            open = inChunk && line.rfind("@rule", 0) != 0;
+            // Rules hold no text, and @verses only numbers the lines that follow.
+            open = inChunk && line.rfind("@rule", 0) != 0 && line.rfind("@verses", 0) != 0;
             if (open) records.emplace_back();
             continue;
         }

@@ -6,6 +6,7 @@
 #include "content/chunk.h"
 #include "palmdoc_compress.h"
 #include "stored_chunk.h"
+#include "verse_places.h"
 
 std::vector<CompiledChunk> CompileChunks(const std::vector<ChunkSource>& chunks,
                                          Diagnostics& diagnostics) {
@@ -36,7 +37,8 @@ std::vector<CompiledChunk> CompileChunks(const std::vector<ChunkSource>& chunks,
             Report(diagnostics, chunk.place, name + " does not decode back to its text");
             continue;
         }
-        compiled.push_back({chunk.number, std::move(text), std::move(stored)});
+        std::vector<VersePlace> verses = FindVersePlaces(chunk, text, diagnostics);
+        compiled.push_back({chunk.number, std::move(text), std::move(stored), std::move(verses)});
     }
     return compiled;
 }
@@ -47,8 +49,18 @@ std::vector<CompiledChunk> CompileBookFolder(const std::filesystem::path& dir,
     const std::vector<ChunkSource> chunks = ParseBook(files, diagnostics);
     // Encoding errors are worth reporting together with the parse errors.
     std::vector<CompiledChunk> compiled = CompileChunks(chunks, diagnostics);
+    BookVerses(compiled, diagnostics);
     if (!diagnostics.empty()) return {};
     return compiled;
+}
+
+std::vector<VersePlace> BookVerses(const std::vector<CompiledChunk>& chunks,
+                                   Diagnostics& diagnostics) {
+    std::vector<VersePlace> places;
+    for (const CompiledChunk& chunk : chunks)
+        places.insert(places.end(), chunk.verses.begin(), chunk.verses.end());
+    SortVersePlaces(places, diagnostics);
+    return places;
 }
 
 bool DecodeStoredChunk(std::span<const std::uint8_t> stored, Bytes& text) {

@@ -8,17 +8,23 @@
 
 #include "book_source.h"
 #include "bytes.h"
+#include "content/verse_table.h"
 
 struct CompiledChunk {
     int number = 0;
-    Bytes text;    // the decompressed text
-    Bytes stored;  // header, optimal-parse stream, trailer
+    Bytes text;                      // the decompressed text
+    Bytes stored;                    // header, optimal-parse stream, trailer
+    std::vector<VersePlace> verses;  // where the verses of its @verses records stand in text
 };
 
 // Encodes, compresses and stores each chunk, checking every stored chunk by decoding it with the
 // reader's own decoder. Chunks with errors are left out; the errors are reported.
 std::vector<CompiledChunk> CompileChunks(const std::vector<ChunkSource>& chunks,
                                          Diagnostics& diagnostics);
+
+// The verse places of all chunks in chapter and verse order; a verse given twice is reported.
+std::vector<VersePlace> BookVerses(const std::vector<CompiledChunk>& chunks,
+                                   Diagnostics& diagnostics);
 
 std::vector<CompiledChunk> CompileBookFolder(const std::filesystem::path& dir,
                                              Diagnostics& diagnostics);

@@ -14,6 +14,7 @@ namespace {
 struct OpenText {
     std::vector<TextLine>* lines = nullptr;
     bool isRule = false;
+    bool verses = false;  // each line is a verse
 };
 
 struct FileParser {
@@ -23,6 +24,8 @@ struct FileParser {
     ChunkSource* chunk = nullptr;
     OpenText open;
     SourcePlace place;
+    int verseChapter = 0;  // after @verses: the chapter of the verses that follow
+    int nextVerse = 1;
 
     void Error(std::string message) { Report(diagnostics, place, std::move(message)); }
 };
@@ -80,6 +83,7 @@ void StartChunk(FileParser& p, int number, ChunkKind kind) {
     p.chunk->number = number;
     p.chunk->kind = kind;
     p.chunk->place = p.place;
+    p.verseChapter = 0;
 }
 
 bool InChunkOf(FileParser& p, ChunkKind kind, std::string_view directive) {
@@ -105,6 +109,7 @@ struct TextStyle {
     std::uint8_t style;
     std::uint8_t indent;
 };
+constexpr std::uint8_t kVerseStyle = 0xB1;
 constexpr TextStyle kTextStyles[] = {
     {"title", 0xDC, 0},
     {"center", 0x59, 0},
@@ -140,6 +145,22 @@ void ParseDirective(FileParser& p, std::string_view line) {
         if (InChunkOf(p, ChunkKind::Article, name) &&
             ExpectArguments(p, words, 0, ("@" + std::string(name)).c_str())) {
             AddRecord(p, text.style, text.indent);
+            // Paragraphs and columns hold the verses; titles and centred lines stand apart.
+            if (p.verseChapter != 0 && text.style == kVerseStyle) {
+                RecordSource& record = p.chunk->records.back();
+                record.chapter = p.verseChapter;
+                record.firstVerse = p.nextVerse;
+                p.open.verses = true;
+            }
+        }
+        return;
+    }
+    if (name == "verses") {
+        if (InChunkOf(p, ChunkKind::Article, name) &&
+            ExpectArguments(p, words, 1, "@verses CHAPTER") &&
+            ParseNumber(p, words[1], 1, 255, "chapter", a)) {
+            p.verseChapter = static_cast<int>(a);
+            p.nextVerse = 1;
         }
         return;
     }
@@ -188,6 +209,7 @@ void ParseTextLine(FileParser& p, std::string_view line) {
         return;
     }
     p.open.lines->push_back({std::string(line), p.place});
+    if (p.open.verses) ++p.nextVerse;
 }
 
 void ParseFile(const SourceFile& file, std::vector<ChunkSource>& chunks, Diagnostics& diagnostics) {

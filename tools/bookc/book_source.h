@@ -24,6 +24,9 @@ struct RecordSource {
     std::uint8_t indent = 0;
     std::vector<TextLine> lines;  // joined with one space
     SourcePlace place;            // the directive that opened it
+    // After @verses: each line is a verse of this chapter, the first one numbered firstVerse.
+    int chapter = 0;
+    int firstVerse = 0;
 };
 
 struct IndexEntrySource {

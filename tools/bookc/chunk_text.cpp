@@ -5,14 +5,12 @@
 
 #include "display_order.h"
 
-namespace {
-
-constexpr std::uint8_t kRightToLeft = 0x10;
-
-std::vector<CodeCluster> EncodeLines(const std::vector<TextLine>& lines, Diagnostics& diagnostics) {
+std::vector<CodeCluster> EncodeLines(const std::vector<TextLine>& lines, Diagnostics& diagnostics,
+                                     std::vector<std::size_t>* lineStarts) {
     std::vector<CodeCluster> clusters;
     for (const TextLine& line : lines) {
         if (!clusters.empty()) clusters.push_back(SpaceCluster());
+        if (lineStarts) lineStarts->push_back(clusters.size());
         // Only the first line keeps its leading spaces: a column record that starts with a
         // space continues the indentation of the paragraph before it.
         std::string_view text = line.utf8;
@@ -25,14 +23,22 @@ std::vector<CodeCluster> EncodeLines(const std::vector<TextLine>& lines, Diagnos
     return clusters;
 }
 
+std::size_t LeadingSpaces(const std::vector<CodeCluster>& clusters) {
+    const auto text = std::find_if(clusters.begin(), clusters.end(),
+                                   [](const CodeCluster& c) { return c.base != ' '; });
+    return static_cast<std::size_t>(text - clusters.begin());
+}
+
+namespace {
+
 // Display order, except that the spaces a record opens with stay its first stored codes: the
 // reader takes a column record whose codes begin with a space as continuing the indentation of
 // the paragraph before it, and bidi alone would move those spaces to the far end.
 Bytes RightToLeftCodes(const std::vector<CodeCluster>& clusters) {
-    const auto text = std::find_if(clusters.begin(), clusters.end(),
-                                   [](const CodeCluster& c) { return c.base != ' '; });
-    Bytes codes(static_cast<std::size_t>(text - clusters.begin()), ' ');
-    const Bytes rest = DisplayOrderCodes(std::vector<CodeCluster>(text, clusters.end()));
+    const std::size_t spaces = LeadingSpaces(clusters);
+    Bytes codes(spaces, ' ');
+    const Bytes rest = DisplayOrderCodes(std::vector<CodeCluster>(
+        clusters.begin() + static_cast<std::ptrdiff_t>(spaces), clusters.end()));
     codes.insert(codes.end(), rest.begin(), rest.end());
     return codes;
 }

@@ -7,6 +7,18 @@
 
 #include "book_source.h"
 #include "bytes.h"
+#include "hebrew_encoder.h"
+
+constexpr std::uint8_t kRightToLeft = 0x10;  // style bit: the record is stored in display order
+
+// A record's lines as clusters in reading order, joined with one space; only the first line keeps
+// its leading spaces. lineStarts (when given) receives the index of each line's first cluster.
+std::vector<CodeCluster> EncodeLines(const std::vector<TextLine>& lines, Diagnostics& diagnostics,
+                                     std::vector<std::size_t>* lineStarts = nullptr);
+
+// The spaces a right-to-left record opens with: they stay its first stored codes, ahead of the
+// display order of the rest.
+std::size_t LeadingSpaces(const std::vector<CodeCluster>& clusters);
 
 // style, indent, codes, NUL.
 void AppendRecord(Bytes& text, std::uint8_t style, std::uint8_t indent,
