@@ -82,6 +82,9 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdForward:
             GoForward(app);
             return true;
+        case kCmdGoToVerse:
+            services.RunDialog(kDialogVerse, 0, nullptr);
+            return true;
         default:
             break;
     }

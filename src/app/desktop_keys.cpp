@@ -14,6 +14,7 @@ constexpr std::array kDesktopKeys{
     DesktopKey{'F', kModControl, DesktopAction::Command, kCmdSearch},
     DesktopKey{kVkF3, 0, DesktopAction::Command, kCmdSearchAgain},
     DesktopKey{'G', kModControl, DesktopAction::Command, kCmdSearchAgain},
+    DesktopKey{'L', kModControl, DesktopAction::Command, kCmdGoToVerse},
     DesktopKey{'D', kModControl, DesktopAction::Command, kCmdBookmark},
     DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
     DesktopKey{'V', kModControl | kModShift, DesktopAction::Command, kCmdPoints},

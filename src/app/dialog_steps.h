@@ -8,9 +8,9 @@
 //   size:TEXT     font chooser: the entry TEXT clicked in the size list
 //   layout:TEXT   font chooser: the layout button captioned TEXT ("***", "224" or "5D0") clicked
 //   wheel:N       index: the mouse wheel turned by N (eighths of a degree, negative turns down)
-//   type:TEXT     search: TEXT (UTF-8) typed into the box
+//   type:TEXT     search, go to verse: TEXT (UTF-8) typed into the box
 //   key:N         search: the on-screen keyboard's key N (0 to 27) pressed
-//   select-all    search: the box's whole text selected
+//   select-all    search, go to verse: the box's whole text selected
 
 #include <cstdint>
 #include <optional>

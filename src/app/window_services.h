@@ -35,6 +35,7 @@ inline constexpr std::int32_t kDialogAbout = 103;
 inline constexpr std::int32_t kDialogFont = 105;
 inline constexpr std::int32_t kDialogSearch = 115;
 inline constexpr std::int32_t kDialogIndex = 118;
+inline constexpr std::int32_t kDialogVerse = 150;  // Go to Verse
 
 // RunDialog results. A dialog that is not available yet returns kDialogNone at once.
 inline constexpr std::int32_t kDialogNone = 0;
@@ -121,7 +122,7 @@ class WindowServices {
     // - kDialogIndex: param is the current lesson, settings the display font; returns the chosen
     //   lesson, or 0 when cancelled.
     // - kDialogFont: edits *settings in place; returns kDialogOk or kDialogCancel.
-    // - kDialogSearch, kDialogAbout: param 0; the result is not used.
+    // - kDialogSearch, kDialogAbout, kDialogVerse: param 0; the result is not used.
     // A dialog that does not exist yet returns kDialogNone without showing anything.
     virtual std::int32_t RunDialog(std::int32_t dialogId, std::int32_t param,
                                    PaneSettings* settings) = 0;

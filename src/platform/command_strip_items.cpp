@@ -29,6 +29,7 @@ constexpr std::array kGoItems{
     kSeparator,
     MenuItemEntry{"&Search", kCmdSearch},
     MenuItemEntry{"Search A&gain", kCmdSearchAgain},
+    MenuItemEntry{"Go to &Verse\u2026", kCmdGoToVerse},
     kSeparator,
     MenuItemEntry{"Bac&k", kCmdBack},
     MenuItemEntry{"&Forward", kCmdForward},

@@ -6,6 +6,7 @@
 #include "platform/index_dialog_window.h"
 #include "platform/reader_dialogs.h"
 #include "platform/search_dialog.h"
+#include "platform/verse_dialog.h"
 #include "search/search_next.h"
 
 ReaderSession::ReaderSession(QtWindowServicesOptions options)
@@ -25,6 +26,9 @@ ReaderSession::ReaderSession(QtWindowServicesOptions options)
         return RunSearchDialog(*app_, owner);
     });
     RegisterFontAndAboutDialogs(services_, *app_);
+    services_.RegisterDialog(kDialogVerse, [this](QWidget* owner, std::int32_t, PaneSettings*) {
+        return RunVerseDialog(*app_, owner);
+    });
 }
 
 ReaderSession::~ReaderSession() {

@@ -175,10 +175,12 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     EXPECT_TRUE(HandleCommand(app, kCmdAbout));
     EXPECT_TRUE(HandleCommand(app, kCmdSearch));
     HandleHelp(app);
-    ASSERT_EQ(window.dialogs.size(), 3u);
+    EXPECT_TRUE(HandleCommand(app, kCmdGoToVerse));
+    ASSERT_EQ(window.dialogs.size(), 4u);
     EXPECT_EQ(window.dialogs[0].dialogId, kDialogAbout);
     EXPECT_EQ(window.dialogs[1].dialogId, kDialogSearch);
     EXPECT_EQ(window.dialogs[2].dialogId, kDialogAbout);
+    EXPECT_EQ(window.dialogs[3].dialogId, kDialogVerse);
 
     EXPECT_TRUE(HandleCommand(app, kCmdSearchAgain));
     EXPECT_TRUE(HandleCommand(app, kCmdBookmark));

@@ -41,7 +41,7 @@ TEST_F(CommandStripTest, MenusInOrderWithTheirItemsAndSeparators) {
           kCmdPoints, 0, kCmdExit}},
         {"&Go",
          {kCmdChooseArticle, kCmdBookmark, kCmdPreviousArticle, kCmdNextArticle, 0, kCmdSearch,
-          kCmdSearchAgain, 0, kCmdBack, kCmdForward}},
+          kCmdSearchAgain, kCmdGoToVerse, 0, kCmdBack, kCmdForward}},
         {"&Bottom", {414, 413, 412, 423, 434, 401}},
     };
     for (int m = 0; m < 3; ++m) {
@@ -157,6 +157,7 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
         {kCmdAbout, QStringLiteral("F1")},
         {kCmdSearch, QStringLiteral("Ctrl+F")},
         {kCmdSearchAgain, QStringLiteral("F3")},
+        {kCmdGoToVerse, QStringLiteral("Ctrl+L")},
         {kCmdBookmark, QStringLiteral("Ctrl+D")},
         {kCmdExit, QStringLiteral("Ctrl+Q")},
         {kCmdPoints, QStringLiteral("Ctrl+Shift+V")},

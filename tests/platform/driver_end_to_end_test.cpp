@@ -375,6 +375,47 @@ TEST_F(DriverTest, NotFoundLeavesTheDialogOpenWithItsTextSelected) {
     EXPECT_EQ(state["TopPane.topRow"], "0");
 }
 
+TEST_F(DriverTest, GoToVerseOpensTheChapterWithTheVerseOnTopOrSaysWhyNotAndMovesNothing) {
+    // Genesis 12:1 opens article 12 (chunk 23) below its title, by Ctrl+L and by the Go menu.
+    std::string row;
+    for (const char* open : {"key:Ctrl+L", "command:152"}) {
+        SCOPED_TRACE(open);
+        auto state = Drive(
+            {QString::fromUtf8(open), QStringLiteral("dialog:type:12:1"), QStringLiteral("ok")});
+        EXPECT_EQ(state["exit"], "0");
+        EXPECT_EQ(state.count("Dialog"), 0u);
+        EXPECT_EQ(state.count("Message box"), 0u);
+        EXPECT_EQ(state["Lesson"], "23");
+        EXPECT_EQ(state["ActivePane"], "top");
+        EXPECT_NE(state["TopPane.topRow"], "0");
+        EXPECT_EQ(Position(state["TopScrollBar"]), std::stoi(state["TopPane.topRow"]));
+        row = state["TopPane.topRow"];
+    }
+    struct Refused {
+        const char* typed;
+        const char* message;
+    } refused[] = {
+        {"26:1", "There is no chapter 26 in this book: it holds chapters 1 to 25."},
+        {"12:99", "Chapter 12 has verses 1 to 20: there is no verse 99."},
+        {"xyz",
+         "Type a chapter and verse, such as 12:1, 12 1 or \u05D9\u05D1:\u05D0, or a "
+         "chapter alone, such as 12."},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.typed);
+        // Each run starts where the one before was closed: article 12 at the verse.
+        auto state = Drive({QStringLiteral("key:Ctrl+L"),
+                            QStringLiteral("dialog:type:") + QString::fromUtf8(r.typed),
+                            QStringLiteral("ok")});
+        EXPECT_EQ(state["exit"], "0");
+        EXPECT_EQ(state["Dialog"], "Go to Verse");
+        EXPECT_EQ(state["verse message"], r.message);
+        EXPECT_EQ(state.count("Message box"), 0u);
+        EXPECT_EQ(state["Lesson"], "23");
+        EXPECT_EQ(state["TopPane.topRow"], row);
+    }
+}
+
 // The top of the drawn line with the id, from the dialog's "Index drawn" and "Index tops".
 int TopOf(std::map<std::string, std::string>& state, const std::string& id) {
     std::istringstream ids(state["Index drawn"]);
