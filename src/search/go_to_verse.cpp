@@ -1,5 +1,6 @@
 #include "search/go_to_verse.h"
 
+#include "app/history.h"
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/repaint_flags.h"
@@ -37,6 +38,7 @@ VerseLookup LookUpVerse(const VerseTable& table, std::u16string_view typed) {
 }
 
 bool ShowVerse(AppState& app, WindowHandle owner, const VersePlace& place) {
+    const ReadingPlace before = CurrentPlace(app);
     if (place.chunk != app.Lesson && GoToLesson(app, owner, place.chunk) != 0) {
         ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning, owner);
         return false;
@@ -56,5 +58,6 @@ bool ShowVerse(AppState& app, WindowHandle owner, const VersePlace& place) {
     pane->hitTopRow = pane->topRow;
     RepaintPanes(app, kRepaintSearch);
     if (app.Hooks.updateBookmarkCheck) app.Hooks.updateBookmarkCheck(app);
+    RecordJump(app, before);  // a jump Back returns from
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/history.h"
 #include "app_fixture.h"
 #include "search/search_match.h"
 #include "textpane/layout.h"
@@ -127,6 +128,18 @@ TEST_F(GoToVerseTest, TheVerseOpensItsArticleWithItsLineOnTopHighlighted) {
     }
     EXPECT_GT(app.TopPane->topRow, 0);  // 5:3 is not on the first page's top row
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Going to a verse is a jump: Back returns to the article and top line the reader had before.
+TEST_F(GoToVerseTest, BackReturnsToThePlaceBeforeTheVerse) {
+    const ReadingPlace start = CurrentPlace(app);
+    Show(u"12:1");
+    ASSERT_EQ(app.Lesson, 23);
+    ASSERT_TRUE(GoBack(app));
+    EXPECT_EQ(app.Lesson, start.lesson);
+    EXPECT_EQ(app.TopPane->topRow, 0);
+    EXPECT_TRUE(GoForward(app));
+    EXPECT_EQ(app.Lesson, 23);
 }
 
 TEST_F(GoToVerseTest, AnotherVerseOfTheSameArticleMovesTheHighlight) {
