@@ -37,6 +37,8 @@ struct AppHooks {
     std::function<void(AppState&)> toggleBookmark;
     // Search again for SearchString from where the last hit was.
     std::function<void(AppState&)> searchNext;
+    // The article to a PDF file the user names.
+    std::function<void(AppState&)> exportPdf;
 };
 
 // A client size as the last size notification gave it.

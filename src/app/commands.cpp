@@ -85,6 +85,9 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdGoToVerse:
             services.RunDialog(kDialogVerse, 0, nullptr);
             return true;
+        case kCmdExportPdf:
+            RunHook(app, app.Hooks.exportPdf);
+            return true;
         default:
             break;
     }

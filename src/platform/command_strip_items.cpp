@@ -13,6 +13,8 @@ constexpr std::array kFileItems{
     MenuItemEntry{"Check For &Updates", kCmdCheckForUpdates},
     MenuItemEntry{"&Choose Article", kCmdChooseArticle},
     kSeparator,
+    MenuItemEntry{"Export P&DF…", kCmdExportPdf},
+    kSeparator,
     MenuItemEntry{"F&ont", kCmdFont},
     MenuItemEntry{"Re&verse", kCmdReverse},
     MenuItemEntry{"&Night", kCmdNight},

@@ -3,6 +3,7 @@
 #include "app/event_codes.h"
 #include "app/startup.h"
 #include "index/index_dialog.h"
+#include "platform/article_print.h"
 #include "platform/index_dialog_window.h"
 #include "platform/reader_dialogs.h"
 #include "platform/search_dialog.h"
@@ -29,6 +30,7 @@ ReaderSession::ReaderSession(QtWindowServicesOptions options)
     services_.RegisterDialog(kDialogVerse, [this](QWidget* owner, std::int32_t, PaneSettings*) {
         return RunVerseDialog(*app_, owner);
     });
+    InstallPrintHooks(*app_, [this] { return static_cast<QWidget*>(services_.Window()); });
 }
 
 ReaderSession::~ReaderSession() {

@@ -170,6 +170,7 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     app.Hooks.searchNext = [&](AppState&) { hooks.push_back("search next"); };
     app.Hooks.toggleBookmark = [&](AppState&) { hooks.push_back("toggle"); };
     app.Hooks.updateBookmarkCheck = [&](AppState&) { hooks.push_back("mark"); };
+    app.Hooks.exportPdf = [&](AppState&) { hooks.push_back("pdf"); };
 
     window.dialogs.clear();
     EXPECT_TRUE(HandleCommand(app, kCmdAbout));
@@ -184,7 +185,8 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
 
     EXPECT_TRUE(HandleCommand(app, kCmdSearchAgain));
     EXPECT_TRUE(HandleCommand(app, kCmdBookmark));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"search next", "toggle", "mark"}));
+    EXPECT_TRUE(HandleCommand(app, kCmdExportPdf));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"search next", "toggle", "mark", "pdf"}));
 
     // Commands that are not the main window's go to the default handling.
     for (const std::uint32_t command : {0u, 108u, 400u, 402u, 411u, 435u, 40007u})

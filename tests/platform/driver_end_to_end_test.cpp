@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sstream>
@@ -603,6 +605,74 @@ TEST_F(DriverTest, CopyWithoutPointsGivesTheSameVersesBareWithTheirMaqafs) {
     EXPECT_EQ(copied, paragraph.substr(0, copied.size()));
     EXPECT_EQ(Occurrences(copied, kMaqaf), Occurrences(pointed, kMaqaf));
     EXPECT_GT(Occurrences(copied, kMaqaf), 0);
+}
+
+// The text pdftotext gives back (laid out: each line of a page on one line, spaced as on the
+// page), without the bidi embedding marks it puts around punctuation.
+std::string PdfText(const QString& pdf, bool laidOut = false) {
+    QStringList arguments{pdf, QStringLiteral("-")};
+    if (laidOut) arguments.prepend(QStringLiteral("-layout"));
+    const Finished run =
+        RunToEnd(QStringLiteral("pdftotext"), arguments, QProcessEnvironment::systemEnvironment());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    QString text = QString::fromStdString(run.out);
+    text.remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]")));
+    return text.toStdString();
+}
+
+// Only the Hebrew letters, in the order they come; a letter drawn as a pointed form counts as its
+// letter.
+std::string LettersOf(const std::string& text) {
+    QString letters;
+    for (const QChar c : QString::fromStdString(text).normalized(QString::NormalizationForm_D))
+        if (c.unicode() >= 0x05D0 && c.unicode() <= 0x05EA) letters += c;
+    return letters.toStdString();
+}
+
+TEST_F(DriverTest, ExportPdfWritesGenesis12AsTextOnPagesWithTitleAndPageNumbers) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text cannot be read";
+    ASSERT_TRUE(WriteStoredNumber(store, u"Lesson", 23));  // article 12
+    const std::vector<std::string> source =
+        SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-12.txt", 23);
+    ASSERT_GT(source.size(), 3u);
+    // The first verse's words, bare, with the maqaf drawn as the page draws it: "-". (The sof
+    // pasuq after them, a ":" on the page, is a neutral that pdftotext's own ordering may move
+    // across the space.)
+    QString verse = QString::fromStdString(Unpointed(Copied(source[2])));
+    verse.truncate(verse.indexOf(QString::fromUtf8(kSofPasuq)));
+    verse.replace(QString::fromUtf8(kMaqaf), QStringLiteral("-"));
+    ASSERT_GT(verse.size(), 40);
+
+    // With the points hidden the text is bare letters: the verse comes back word for word.
+    const QString bare = Path("bare.pdf");
+    auto hidden = Drive({QStringLiteral("command:140"), QStringLiteral("pdf:") + bare});
+    EXPECT_EQ(hidden["exit"], "0");
+    EXPECT_EQ(hidden["Points mark"], "off");
+    const std::string bareText = PdfText(bare);
+    EXPECT_NE(bareText.find(verse.toStdString()), std::string::npos) << bareText.substr(0, 600);
+
+    // With the points: the same letters in the same order, and the points are text too.
+    const QString pointed = Path("pointed.pdf");
+    auto shown = Drive({QStringLiteral("command:140"), QStringLiteral("pdf:") + pointed});
+    EXPECT_EQ(shown["Points mark"], "on");
+    const std::string text = PdfText(pointed);
+    EXPECT_NE(LettersOf(text).find(LettersOf(verse.toStdString())), std::string::npos);
+    EXPECT_GT(text.size(), bareText.size());
+
+    // Pages end in form feeds; each begins with its header line: "page / pages" and the title.
+    const std::string laidOut = PdfText(bare, true);
+    std::vector<std::string> pages;
+    for (std::size_t at = 0, end; (end = laidOut.find('\f', at)) != std::string::npos; at = end + 1)
+        pages.push_back(laidOut.substr(at, end - at));
+    ASSERT_GE(pages.size(), 2u);  // the chapter and its commentary do not fit on one page
+    const std::string title = LettersOf(Unpointed(Copied(source[0])));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string number = std::to_string(i + 1) + "/" + std::to_string(pages.size());
+        const std::string header = pages[i].substr(0, pages[i].find('\n'));
+        EXPECT_NE(header.find(number), std::string::npos) << header;
+        EXPECT_NE(LettersOf(header).find(title), std::string::npos) << header;
+    }
 }
 
 TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {

@@ -50,6 +50,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"copyplain", Kind::CopyWithoutPoints, 0, false, 0, 0},
         {"wheel:100,200,-120", Kind::Wheel, 0, false, 100, 200},
         {"secondstart", Kind::SecondStart, 0, false, 0, 0},
+        {"pdf:/tmp/out.pdf", Kind::Pdf, 0, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -70,6 +71,7 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
     EXPECT_EQ(drag->x1, 20);
     EXPECT_EQ(drag->y1, 106);
     EXPECT_EQ(ParseDriverStep("wheel:100,200,-120", &error)->x1, -120);
+    EXPECT_EQ(ParseDriverStep("pdf:/tmp/out.pdf", &error)->path, "/tmp/out.pdf");
 }
 
 TEST(DriverScriptTest, KeysWithModifiersHeld) {
@@ -142,7 +144,9 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "shifttap:1",
                              "selectall:",
                              "copy:1",
-                             "copyplain:1"}) {
+                             "copyplain:1",
+                             "pdf:",
+                             "pdf"}) {
         std::string error;
         EXPECT_FALSE(ParseDriverStep(text, &error)) << text;
         EXPECT_NE(error.find(text), std::string::npos) << error;

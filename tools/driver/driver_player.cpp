@@ -16,6 +16,7 @@
 #include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "driver_message_box.h"
+#include "platform/article_print.h"
 #include "platform/command_strip.h"
 #include "platform/command_strip_items.h"
 #include "platform/main_window_scroll_bars.h"
@@ -207,6 +208,8 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         case DriverStep::Kind::CopyWithoutPoints:
             window->CopySelectionWithoutPoints();
             return true;
+        case DriverStep::Kind::Pdf:
+            return ExportShownArticle(session.App(), QString::fromStdString(step.path));
         case DriverStep::Kind::SelectAll:
             window->SelectAllAt(QPoint(step.x, step.y));
             return true;

@@ -211,6 +211,10 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
     } else if (text == "ok" || text == "cancel") {
         step.kind = text == "ok" ? DriverStep::Kind::Ok : DriverStep::Kind::Cancel;
         ok = true;
+    } else if (kind == "pdf") {
+        step.kind = DriverStep::Kind::Pdf;
+        step.path = value;
+        ok = !value.empty();
     } else if (kind == "dialog") {
         step.kind = DriverStep::Kind::DialogStep;
         step.dialogStep = value;

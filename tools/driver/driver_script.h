@@ -24,6 +24,7 @@
 //   back, forward    the mouse's back or forward button pressed over the window
 //   secondstart      a later copy of the reader is started (the driver's --reader) and hands over
 //                    to this one; the next step waits until it has ended
+//   pdf:PATH         File > Export PDF to the file PATH, without the file dialog
 //
 // While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
 //
@@ -59,7 +60,8 @@ struct DriverStep {
         Wheel,
         SecondStart,
         MouseBack,
-        MouseForward
+        MouseForward,
+        Pdf
     };
     Kind kind = Kind::Command;
     std::uint32_t code = 0;       // command, virtual key, scroll request, or answer (MessageAnswer)
@@ -72,6 +74,7 @@ struct DriverStep {
     std::int32_t y1 = 0;
     std::string text;        // the step as written
     std::string dialogStep;  // dialog: what follows "dialog:"
+    std::string path;        // pdf: the file written
 };
 
 // Whether the driver can press the key with this virtual-key code; a step with any other code is

@@ -1,0 +1,46 @@
+#include "platform/article_print.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/app_state.h"
+#include "core/message_box.h"
+
+ArticleText ShownArticle(const AppState& app) {
+    ArticleText article;
+    article.settings = app.PaneSettings;
+    article.options = app.Display.options;
+    if (const TextPane* top = app.TopPane.get()) {
+        article.main = top->text.get();
+        article.mainLength = top->textLength;
+        article.settings = top->settings;  // with the zoom in force
+    }
+    if (const TextPane* bottom = app.BottomPane.get()) {
+        article.commentary = bottom->text.get();
+        article.commentaryLength = bottom->textLength;
+    }
+    return article;
+}
+
+bool ExportShownArticle(const AppState& app, const QString& path) {
+    return WriteArticlePdf(path, ShownArticle(app)) > 0;
+}
+
+namespace {
+
+void ExportPdf(AppState& app, QWidget* owner) {
+    const QString path = QFileDialog::getSaveFileName(
+        owner, QStringLiteral("Export PDF"), QString(), QStringLiteral("PDF files (*.pdf)"));
+    if (path.isEmpty()) return;
+    QString file = path;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+    if (ExportShownArticle(app, file)) return;
+    ShowMessageBox(u"The PDF file could not be written: " + file.toStdU16String(), u"",
+                   MessageIcon::Error, MessageOwner::MainWindow);
+}
+
+}  // namespace
+
+void InstallPrintHooks(AppState& app, std::function<QWidget*()> owner) {
+    app.Hooks.exportPdf = [owner](AppState& state) { ExportPdf(state, owner()); };
+}

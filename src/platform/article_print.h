@@ -1,0 +1,20 @@
+#pragma once
+// The File menu's Export PDF for the article on screen: the article as the panes hold it, a file
+// chosen in a save dialog, and a message box when the file cannot be written.
+
+#include <QString>
+#include <functional>
+
+#include "platform/article_pages.h"
+
+struct AppState;
+class QWidget;
+
+// The article the panes show: their texts, the upper pane's font and the display options in force.
+ArticleText ShownArticle(const AppState& app);
+
+// Writes the shown article to a PDF file at path; false (and nothing said) when it cannot be.
+bool ExportShownArticle(const AppState& app, const QString& path);
+
+// Sets the exportPdf hook: its dialog belongs to the window owner gives.
+void InstallPrintHooks(AppState& app, std::function<QWidget*()> owner);
