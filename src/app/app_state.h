@@ -37,8 +37,9 @@ struct AppHooks {
     std::function<void(AppState&)> toggleBookmark;
     // Search again for SearchString from where the last hit was.
     std::function<void(AppState&)> searchNext;
-    // The article to a PDF file the user names.
+    // The article on paper: to a PDF file the user names, or through the print dialog.
     std::function<void(AppState&)> exportPdf;
+    std::function<void(AppState&)> printArticle;
 };
 
 // A client size as the last size notification gave it.

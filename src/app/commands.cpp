@@ -88,6 +88,9 @@ bool HandleCommand(AppState& app, std::uint32_t command) {
         case kCmdExportPdf:
             RunHook(app, app.Hooks.exportPdf);
             return true;
+        case kCmdPrint:
+            RunHook(app, app.Hooks.printArticle);
+            return true;
         default:
             break;
     }

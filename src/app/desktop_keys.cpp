@@ -17,6 +17,7 @@ constexpr std::array kDesktopKeys{
     DesktopKey{'L', kModControl, DesktopAction::Command, kCmdGoToVerse},
     DesktopKey{'D', kModControl, DesktopAction::Command, kCmdBookmark},
     DesktopKey{'Q', kModControl, DesktopAction::Command, kCmdExit},
+    DesktopKey{'P', kModControl, DesktopAction::Command, kCmdPrint},
     DesktopKey{'V', kModControl | kModShift, DesktopAction::Command, kCmdPoints},
     DesktopKey{'N', kModControl | kModShift, DesktopAction::Command, kCmdNight},
     DesktopKey{kVkF1, 0, DesktopAction::Help, 0},

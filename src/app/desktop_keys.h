@@ -2,9 +2,9 @@
 // Keys a desktop user expects beyond the handheld's own: Home and End go to the first and last
 // page of the pane the keys page, Space and Shift+Space page like Page Down and Page Up, and
 // control keys and function keys reach menu commands (Search, Search Again, Go to Verse, Bookmark,
-// Exit, Points) and the About box. Each one does what its command or key already does; the window
-// layer also shows them in the menus as shortcuts. Ctrl+Plus (or Ctrl+=), Ctrl+Minus and Ctrl+0
-// zoom (zoom.h). Alt+Left and Alt+Right are Back and Forward (history.h).
+// Exit, Print, Points) and the About box. Each one does what its command or key already does; the
+// window layer also shows them in the menus as shortcuts. Ctrl+Plus (or Ctrl+=), Ctrl+Minus and
+// Ctrl+0 zoom (zoom.h). Alt+Left and Alt+Right are Back and Forward (history.h).
 
 #include <cstdint>
 #include <optional>

@@ -23,8 +23,9 @@ inline constexpr std::uint32_t kCmdExit = 40005;
 inline constexpr std::uint32_t kCmdFont = 40006;
 inline constexpr std::uint32_t kCmdBack = 150;     // the place before the last jump
 inline constexpr std::uint32_t kCmdForward = 151;  // undoes a Back
-// The article written to a PDF file.
+// The article on paper: written to a PDF file, or printed.
 inline constexpr std::uint32_t kCmdExportPdf = 40020;
+inline constexpr std::uint32_t kCmdPrint = 40021;
 
 // The Bottom menu: the command is 400 plus the fraction code (tens: numerator, units: denominator).
 inline constexpr std::uint32_t kCmdBottomBase = 400;

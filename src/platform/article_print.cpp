@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "app/app_state.h"
 #include "core/message_box.h"
@@ -39,8 +41,19 @@ void ExportPdf(AppState& app, QWidget* owner) {
                    MessageIcon::Error, MessageOwner::MainWindow);
 }
 
+void Print(AppState& app, QWidget* owner) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, owner);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (PrintArticlePages(printer, ShownArticle(app)) > 0) return;
+    ShowMessageBox(u"The article could not be printed.", u"", MessageIcon::Error,
+                   MessageOwner::MainWindow);
+}
+
 }  // namespace
 
 void InstallPrintHooks(AppState& app, std::function<QWidget*()> owner) {
     app.Hooks.exportPdf = [owner](AppState& state) { ExportPdf(state, owner()); };
+    app.Hooks.printArticle = [owner](AppState& state) { Print(state, owner()); };
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The File menu's Export PDF for the article on screen: the article as the panes hold it, a file
-// chosen in a save dialog, and a message box when the file cannot be written.
+// The File menu's Export PDF and Print for the article on screen: the article as the panes hold it,
+// a file chosen in a save dialog or a printer chosen in the print dialog, and a message box when
+// the pages cannot be made.
 
 #include <QString>
 #include <functional>
@@ -16,5 +17,5 @@ ArticleText ShownArticle(const AppState& app);
 // Writes the shown article to a PDF file at path; false (and nothing said) when it cannot be.
 bool ExportShownArticle(const AppState& app, const QString& path);
 
-// Sets the exportPdf hook: its dialog belongs to the window owner gives.
+// Sets the exportPdf and printArticle hooks: their dialogs belong to the window owner gives.
 void InstallPrintHooks(AppState& app, std::function<QWidget*()> owner);

@@ -14,6 +14,7 @@ constexpr std::array kFileItems{
     MenuItemEntry{"&Choose Article", kCmdChooseArticle},
     kSeparator,
     MenuItemEntry{"Export P&DF…", kCmdExportPdf},
+    MenuItemEntry{"P&rint…", kCmdPrint},
     kSeparator,
     MenuItemEntry{"F&ont", kCmdFont},
     MenuItemEntry{"Re&verse", kCmdReverse},

@@ -171,6 +171,7 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     app.Hooks.toggleBookmark = [&](AppState&) { hooks.push_back("toggle"); };
     app.Hooks.updateBookmarkCheck = [&](AppState&) { hooks.push_back("mark"); };
     app.Hooks.exportPdf = [&](AppState&) { hooks.push_back("pdf"); };
+    app.Hooks.printArticle = [&](AppState&) { hooks.push_back("print"); };
 
     window.dialogs.clear();
     EXPECT_TRUE(HandleCommand(app, kCmdAbout));
@@ -186,7 +187,8 @@ TEST_F(CommandsTest, DialogCommandsRunTheirDialogsAndHookCommandsTheirHooks) {
     EXPECT_TRUE(HandleCommand(app, kCmdSearchAgain));
     EXPECT_TRUE(HandleCommand(app, kCmdBookmark));
     EXPECT_TRUE(HandleCommand(app, kCmdExportPdf));
-    EXPECT_EQ(hooks, (std::vector<std::string>{"search next", "toggle", "mark", "pdf"}));
+    EXPECT_TRUE(HandleCommand(app, kCmdPrint));
+    EXPECT_EQ(hooks, (std::vector<std::string>{"search next", "toggle", "mark", "pdf", "print"}));
 
     // Commands that are not the main window's go to the default handling.
     for (const std::uint32_t command : {0u, 108u, 400u, 402u, 411u, 435u, 40007u})

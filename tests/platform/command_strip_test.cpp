@@ -37,8 +37,8 @@ TEST_F(CommandStripTest, MenusInOrderWithTheirItemsAndSeparators) {
         std::vector<std::uint32_t> commands;  // 0: separator
     } expected[] = {
         {"&File",
-         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdExportPdf, 0, kCmdFont,
-          kCmdReverse, kCmdNight, kCmdPoints, 0, kCmdExit}},
+         {kCmdAbout, kCmdCheckForUpdates, kCmdChooseArticle, 0, kCmdExportPdf, kCmdPrint, 0,
+          kCmdFont, kCmdReverse, kCmdNight, kCmdPoints, 0, kCmdExit}},
         {"&Go",
          {kCmdChooseArticle, kCmdBookmark, kCmdPreviousArticle, kCmdNextArticle, 0, kCmdSearch,
           kCmdSearchAgain, kCmdGoToVerse, 0, kCmdBack, kCmdForward}},
@@ -162,6 +162,7 @@ TEST_F(CommandStripTest, MenuItemsShowTheDesktopKeysOfTheirCommands) {
         {kCmdExit, QStringLiteral("Ctrl+Q")},
         {kCmdPoints, QStringLiteral("Ctrl+Shift+V")},
         {kCmdNight, QStringLiteral("Ctrl+Shift+N")},
+        {kCmdPrint, QStringLiteral("Ctrl+P")},
         {kCmdFont, QString()},
         {kCmdExportPdf, QString()},
         {kCmdNextArticle, QString()},

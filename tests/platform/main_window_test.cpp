@@ -153,6 +153,7 @@ TEST_F(MainWindowTest, DesktopKeysSendTheirCommandKeyOrScroll) {
         {Qt::Key_G, Qt::ControlModifier, "command 117"},    // Search Again
         {Qt::Key_D, Qt::ControlModifier, "command 123"},    // Bookmark
         {Qt::Key_Q, Qt::ControlModifier, "command 40005"},  // Exit
+        {Qt::Key_P, Qt::ControlModifier, "command 40021"},  // Print
         {Qt::Key_F1, Qt::NoModifier, "help"},               // the About box
         // Points, Night
         {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, "command 140"},
