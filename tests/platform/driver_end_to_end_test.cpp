@@ -667,12 +667,23 @@ TEST_F(DriverTest, ExportPdfWritesGenesis12AsTextOnPagesWithTitleAndPageNumbers)
         pages.push_back(laidOut.substr(at, end - at));
     ASSERT_GE(pages.size(), 2u);  // the chapter and its commentary do not fit on one page
     const std::string title = LettersOf(Unpointed(Copied(source[0])));
+    std::string body;
     for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::size_t headerEnd = pages[i].find('\n');
+        const std::string header = pages[i].substr(0, headerEnd);
         const std::string number = std::to_string(i + 1) + "/" + std::to_string(pages.size());
-        const std::string header = pages[i].substr(0, pages[i].find('\n'));
         EXPECT_NE(header.find(number), std::string::npos) << header;
         EXPECT_NE(LettersOf(header).find(title), std::string::npos) << header;
+        if (headerEnd != std::string::npos) body += pages[i].substr(headerEnd);
     }
+    // Under the headers every line of the chapter and then of its commentary, each once: no line
+    // is lost or repeated where a page ends.
+    std::string article;
+    for (const std::string& record : source) article += record;
+    for (const std::string& record :
+         SourceRecords(std::string(BOOK_SOURCE_DIR) + "/commentary-12.txt", 24))
+        article += record;
+    EXPECT_EQ(LettersOf(body), LettersOf(article));
 }
 
 TEST_F(DriverTest, AStepThatCannotBePlayedIsRejectedBeforeAnythingPlays) {
