@@ -135,46 +135,14 @@ FontHandle PageDrawSurface::CreateFontIndirect(const FontRequest& request) {
     return font;
 }
 
-PenHandle PageDrawSurface::CreatePen(Colour colour) {
-    return objects_.AddPen(colour);
-}
-
-BrushHandle PageDrawSurface::CreateSolidBrush(Colour colour) {
-    return objects_.AddBrush(colour);
-}
-
-BrushHandle PageDrawSurface::GetStockObject(StockBrush which) {
-    return StockBrushHandle(which);
-}
-
-PenHandle PageDrawSurface::GetStockObject(StockPen which) {
-    return StockPenHandle(which);
-}
-
 bool PageDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     return fonts_.erase(font.id) == 1;
 }
 
-bool PageDrawSurface::DeleteObject(PenHandle pen) {
-    return objects_.DeletePen(pen);
-}
-
-bool PageDrawSurface::DeleteObject(BrushHandle brush) {
-    return objects_.DeleteBrush(brush);
-}
-
 FontHandle PageDrawSurface::SelectObject(FontHandle font) {
     if (font.id != SurfaceObjects::kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
     return std::exchange(objects_.font, font);
-}
-
-PenHandle PageDrawSurface::SelectObject(PenHandle pen) {
-    return objects_.SelectPen(pen);
-}
-
-BrushHandle PageDrawSurface::SelectObject(BrushHandle brush) {
-    return objects_.SelectBrush(brush);
 }
 
 TextMetrics PageDrawSurface::GetTextMetrics() {
@@ -263,18 +231,6 @@ void PageDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, co
                                  const char16_t* text, std::int32_t count) {
     if (opaque && rect) painter_.fillRect(ToQRectF(*rect), ToQColor(objects_.bkColour));
     DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);
-}
-
-Colour PageDrawSurface::SetTextColor(Colour colour) {
-    return std::exchange(objects_.textColour, colour & 0xFFFFFF);
-}
-
-Colour PageDrawSurface::SetBkColor(Colour colour) {
-    return std::exchange(objects_.bkColour, colour & 0xFFFFFF);
-}
-
-BkMode PageDrawSurface::SetBkMode(BkMode mode) {
-    return std::exchange(objects_.bkMode, mode);
 }
 
 void PageDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {

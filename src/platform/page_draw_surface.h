@@ -17,7 +17,7 @@
 #include "textpane/draw_surface.h"
 #include "textpane/surface_objects.h"
 
-class PageDrawSurface : public DrawSurface {
+class PageDrawSurface : public ObjectTableSurface {
   public:
     // Draws with painter, which must be active on its device whenever the surface draws (measuring
     // needs no device) and whose transform the caller sets to take dpi units to the inch onto it.
@@ -25,16 +25,10 @@ class PageDrawSurface : public DrawSurface {
     ~PageDrawSurface() override;
 
     FontHandle CreateFontIndirect(const FontRequest& request) override;
-    PenHandle CreatePen(Colour colour) override;
-    BrushHandle CreateSolidBrush(Colour colour) override;
-    BrushHandle GetStockObject(StockBrush which) override;
-    PenHandle GetStockObject(StockPen which) override;
+    using ObjectTableSurface::DeleteObject;
     bool DeleteObject(FontHandle font) override;
-    bool DeleteObject(PenHandle pen) override;
-    bool DeleteObject(BrushHandle brush) override;
+    using ObjectTableSurface::SelectObject;
     FontHandle SelectObject(FontHandle font) override;
-    PenHandle SelectObject(PenHandle pen) override;
-    BrushHandle SelectObject(BrushHandle brush) override;
     TextMetrics GetTextMetrics() override;
     TextExtent GetTextExtentExPoint(const char16_t* text, std::int32_t count,
                                     std::int32_t maxExtent) override;
@@ -45,12 +39,6 @@ class PageDrawSurface : public DrawSurface {
                             const Rect& rect) override;
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
-    Colour SetTextColor(Colour colour) override;
-    Colour GetTextColor() override { return objects_.textColour; }
-    Colour SetBkColor(Colour colour) override;
-    Colour GetBkColor() override { return objects_.bkColour; }
-    BkMode SetBkMode(BkMode mode) override;
-    BkMode GetBkMode() override { return objects_.bkMode; }
     void FillRect(const Rect& rect, BrushHandle brush) override;
     void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) override;
@@ -68,6 +56,5 @@ class PageDrawSurface : public DrawSurface {
 
     QPainter& painter_;
     std::int32_t dpi_;
-    SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the default font under its stock id
 };

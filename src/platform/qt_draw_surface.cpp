@@ -418,22 +418,6 @@ FontHandle QtDrawSurface::CreateFontIndirect(const FontRequest& request) {
     return font;
 }
 
-PenHandle QtDrawSurface::CreatePen(Colour colour) {
-    return objects_.AddPen(colour);
-}
-
-BrushHandle QtDrawSurface::CreateSolidBrush(Colour colour) {
-    return objects_.AddBrush(colour);
-}
-
-BrushHandle QtDrawSurface::GetStockObject(StockBrush which) {
-    return StockBrushHandle(which);
-}
-
-PenHandle QtDrawSurface::GetStockObject(StockPen which) {
-    return StockPenHandle(which);
-}
-
 bool QtDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     FlushGlyphs();  // queued glyphs may use the font's raw fonts
@@ -446,25 +430,9 @@ bool QtDrawSurface::DeleteObject(FontHandle font) {
     return true;
 }
 
-bool QtDrawSurface::DeleteObject(PenHandle pen) {
-    return objects_.DeletePen(pen);
-}
-
-bool QtDrawSurface::DeleteObject(BrushHandle brush) {
-    return objects_.DeleteBrush(brush);
-}
-
 FontHandle QtDrawSurface::SelectObject(FontHandle font) {
     if (font.id != kDefaultFontId && !fonts_.contains(font.id)) return FontHandle{};
     return std::exchange(objects_.font, font);
-}
-
-PenHandle QtDrawSurface::SelectObject(PenHandle pen) {
-    return objects_.SelectPen(pen);
-}
-
-BrushHandle QtDrawSurface::SelectObject(BrushHandle brush) {
-    return objects_.SelectBrush(brush);
 }
 
 TextMetrics QtDrawSurface::GetTextMetrics() {
@@ -911,18 +879,6 @@ void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, cons
         Touched(ToQRect(*rect));
     }
     DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);
-}
-
-Colour QtDrawSurface::SetTextColor(Colour colour) {
-    return std::exchange(objects_.textColour, colour & 0xFFFFFF);
-}
-
-Colour QtDrawSurface::SetBkColor(Colour colour) {
-    return std::exchange(objects_.bkColour, colour & 0xFFFFFF);
-}
-
-BkMode QtDrawSurface::SetBkMode(BkMode mode) {
-    return std::exchange(objects_.bkMode, mode);
 }
 
 void QtDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {

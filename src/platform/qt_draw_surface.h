@@ -64,7 +64,7 @@ PointOutline FitPointToPixels(const QRawFont& raw, quint32 glyph, qreal ratio);
 // place always lands on the same pixels.
 QPointF FittedPointPosition(const PointOutline& outline, QPointF position, qreal ratio);
 
-class QtDrawSurface : public DrawSurface {
+class QtDrawSurface : public ObjectTableSurface {
   public:
     QtDrawSurface(std::int32_t width, std::int32_t height, std::int32_t dpi = ScreenDpiY(),
                   qreal devicePixelRatio = 1.0);
@@ -110,16 +110,10 @@ class QtDrawSurface : public DrawSurface {
     QFont FontOf(FontHandle font) const;
 
     FontHandle CreateFontIndirect(const FontRequest& request) override;
-    PenHandle CreatePen(Colour colour) override;
-    BrushHandle CreateSolidBrush(Colour colour) override;
-    BrushHandle GetStockObject(StockBrush which) override;
-    PenHandle GetStockObject(StockPen which) override;
+    using ObjectTableSurface::DeleteObject;
     bool DeleteObject(FontHandle font) override;
-    bool DeleteObject(PenHandle pen) override;
-    bool DeleteObject(BrushHandle brush) override;
+    using ObjectTableSurface::SelectObject;
     FontHandle SelectObject(FontHandle font) override;
-    PenHandle SelectObject(PenHandle pen) override;
-    BrushHandle SelectObject(BrushHandle brush) override;
     TextMetrics GetTextMetrics() override;
     TextExtent GetTextExtentExPoint(const char16_t* text, std::int32_t count,
                                     std::int32_t maxExtent) override;
@@ -130,12 +124,6 @@ class QtDrawSurface : public DrawSurface {
                             const Rect& rect) override;
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
-    Colour SetTextColor(Colour colour) override;
-    Colour GetTextColor() override { return objects_.textColour; }
-    Colour SetBkColor(Colour colour) override;
-    Colour GetBkColor() override { return objects_.bkColour; }
-    BkMode SetBkMode(BkMode mode) override;
-    BkMode GetBkMode() override { return objects_.bkMode; }
     void FillRect(const Rect& rect, BrushHandle brush) override;
     void Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
                    std::int32_t bottom) override;
@@ -211,7 +199,6 @@ class QtDrawSurface : public DrawSurface {
     // addresses, like the sprites, and forgotten with them.
     mutable std::map<std::pair<const QRawFont*, quint32>, PointOutline> outlines_;
 
-    SurfaceObjects objects_;
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the fonts created
     mutable QImage scratch_;  // where PaintedPixels paints a shape to see which pixels it takes
     mutable QPainter scratchPainter_;

@@ -88,3 +88,15 @@ PenHandle StockPenHandle(StockPen which) {
     }
     return PenHandle{};
 }
+
+Colour ObjectTableSurface::SetTextColor(Colour colour) {
+    return std::exchange(objects_.textColour, colour & 0xFFFFFF);
+}
+
+Colour ObjectTableSurface::SetBkColor(Colour colour) {
+    return std::exchange(objects_.bkColour, colour & 0xFFFFFF);
+}
+
+BkMode ObjectTableSurface::SetBkMode(BkMode mode) {
+    return std::exchange(objects_.bkMode, mode);
+}

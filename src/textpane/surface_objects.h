@@ -42,3 +42,28 @@ struct SurfaceObjects {
 
 BrushHandle StockBrushHandle(StockBrush which);
 PenHandle StockPenHandle(StockPen which);
+
+// A surface whose pens, brushes, colours and background mode are only entries of its
+// SurfaceObjects: the calls that read or change nothing else, written once for every such surface.
+class ObjectTableSurface : public DrawSurface {
+  public:
+    PenHandle CreatePen(Colour colour) override { return objects_.AddPen(colour); }
+    BrushHandle CreateSolidBrush(Colour colour) override { return objects_.AddBrush(colour); }
+    BrushHandle GetStockObject(StockBrush which) override { return StockBrushHandle(which); }
+    PenHandle GetStockObject(StockPen which) override { return StockPenHandle(which); }
+    using DrawSurface::DeleteObject;
+    bool DeleteObject(PenHandle pen) override { return objects_.DeletePen(pen); }
+    bool DeleteObject(BrushHandle brush) override { return objects_.DeleteBrush(brush); }
+    using DrawSurface::SelectObject;
+    PenHandle SelectObject(PenHandle pen) override { return objects_.SelectPen(pen); }
+    BrushHandle SelectObject(BrushHandle brush) override { return objects_.SelectBrush(brush); }
+    Colour SetTextColor(Colour colour) override;
+    Colour GetTextColor() override { return objects_.textColour; }
+    Colour SetBkColor(Colour colour) override;
+    Colour GetBkColor() override { return objects_.bkColour; }
+    BkMode SetBkMode(BkMode mode) override;
+    BkMode GetBkMode() override { return objects_.bkMode; }
+
+  protected:
+    SurfaceObjects objects_;
+};
