@@ -60,6 +60,20 @@ class SingleInstanceProcessTest : public ::testing::Test {
         for (const char* name : {"first", "second", "runtime"}) ASSERT_TRUE(dir.mkdir(name));
     }
 
+    // A returning reader in the first copy's folder: a font has been chosen, so no first-run font
+    // chooser is in front.
+    void StoreFontForFirstCopy() {
+        ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
+        const Finished set =
+            RunToEnd(QStringLiteral(SETTINGS_TOOL_PATH),
+                     {QStringLiteral("--store"),
+                      dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite")),
+                      QStringLiteral("set"), QStringLiteral("program"), QStringLiteral("FontName"),
+                      QStringLiteral("text"), QStringLiteral("David CLM")},
+                     QProcessEnvironment::systemEnvironment());
+        ASSERT_EQ(set.exitCode, 0) << set.err;
+    }
+
     QTemporaryDir root_;
     const QDir dir{root_.path()};
     const QString runtime = dir.filePath(QStringLiteral("runtime"));
@@ -67,15 +81,8 @@ class SingleInstanceProcessTest : public ::testing::Test {
 };
 
 TEST_F(SingleInstanceProcessTest, SecondCopyHandsOverToTheFirstAndEndsWithZero) {
-    // A returning reader: a font has been chosen, so no first-run font chooser is in front.
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
-    const Finished set = RunToEnd(
-        QStringLiteral(SETTINGS_TOOL_PATH),
-        {QStringLiteral("--store"), dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite")),
-         QStringLiteral("set"), QStringLiteral("program"), QStringLiteral("FontName"),
-         QStringLiteral("text"), QStringLiteral("David CLM")},
-        QProcessEnvironment::systemEnvironment());
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    StoreFontForFirstCopy();
+    if (HasFatalFailure()) return;
 
     QProcess first;
     first.setProcessEnvironment(ReaderEnvironment(dir.filePath(QStringLiteral("first")), runtime));
@@ -214,15 +221,8 @@ TEST_F(SingleInstanceProcessTest, AFrozenFirstCopyDoesNotKeepTheNextOneOut) {
 }
 
 TEST_F(SingleInstanceProcessTest, IdleConnectionsUnderADescriptorLimitDoNotKeepTheNextStartOut) {
-    // A returning reader, so no first-run font chooser is in front.
-    ASSERT_TRUE(dir.mkpath(QStringLiteral("first/Pelmora")));
-    const Finished set = RunToEnd(
-        QStringLiteral(SETTINGS_TOOL_PATH),
-        {QStringLiteral("--store"), dir.filePath(QStringLiteral("first/Pelmora/settings.sqlite")),
-         QStringLiteral("set"), QStringLiteral("program"), QStringLiteral("FontName"),
-         QStringLiteral("text"), QStringLiteral("David CLM")},
-        QProcessEnvironment::systemEnvironment());
-    ASSERT_EQ(set.exitCode, 0) << set.err;
+    StoreFontForFirstCopy();
+    if (HasFatalFailure()) return;
 
     const struct {
         rlim_t descriptors;  // the first copy's limit
