@@ -30,21 +30,38 @@ std::optional<std::uint16_t> PaneCode(const PaneHandle& pane) {
     return pane ? TopCode(*pane) : std::nullopt;
 }
 
-// A pane at its head, or with the line holding code on top; a code no line holds leaves it at
-// the head. Paging may have begun the last page past maxTopRow: the place is shown as it was
-// then, not as a full last page.
-void ScrollPaneTo(TextPane* pane, std::optional<std::uint16_t> code) {
+// Whether the pane's top row is the gap row just above the line holding its top code.
+bool GapAbove(const PaneHandle& pane, std::optional<std::uint16_t> code) {
+    if (!pane || !code) return false;
+    const std::optional<std::int32_t> row = RowOfCode(*pane, *code);
+    return row && *row == pane->topRow + 1;
+}
+
+// A pane at its head, or with the line holding code on top (the gap row above it too when
+// gapAbove); a code no line holds leaves it at the head. Paging may have begun the last page
+// past maxTopRow: the place is shown as it was then, not as a full last page.
+void ScrollPaneTo(TextPane* pane, std::optional<std::uint16_t> code, bool gapAbove) {
     if (!pane) return;
-    const std::optional<std::int32_t> row = code ? RowOfCode(*pane, *code) : std::nullopt;
-    pane->topRow = std::uint16_t(row.value_or(0));
+    std::int32_t row = code ? RowOfCode(*pane, *code).value_or(0) : 0;
+    if (gapAbove && row > 0) --row;
+    pane->topRow = std::uint16_t(row);
+}
+
+// Gives the keys to the commentary or the main text, as a tap on that pane does; a hidden
+// commentary leaves them with the main text.
+void ActivatePane(AppState& app, bool commentary) {
+    const bool bottom = commentary && app.BottomPane && app.BottomSection != kBottomSectionNone;
+    app.ActivePane = bottom ? app.BottomPane.get() : app.TopPane.get();
+    app.ActiveScrollBar = bottom ? app.BottomScrollBar : app.TopScrollBar;
 }
 
 // Shows place: its article, if another one, then both panes at their codes.
 bool ShowPlace(AppState& app, const ReadingPlace& place) {
     if (place.lesson != app.Lesson && GoToLesson(app, WindowHandle::MainWindow, place.lesson) != 0)
         return false;
-    ScrollPaneTo(app.TopPane.get(), place.topCode);
-    ScrollPaneTo(app.BottomPane.get(), place.bottomCode);
+    ScrollPaneTo(app.TopPane.get(), place.topCode, place.topGapAbove);
+    ScrollPaneTo(app.BottomPane.get(), place.bottomCode, place.bottomGapAbove);
+    ActivatePane(app, place.commentaryActive);
     RepaintPanes(app, kRepaintWindow);
     return true;
 }
@@ -71,7 +88,11 @@ std::optional<ReadingPlace> StepForward(JumpHistory& history, const ReadingPlace
 }
 
 ReadingPlace CurrentPlace(const AppState& app) {
-    return ReadingPlace{app.Lesson, PaneCode(app.TopPane), PaneCode(app.BottomPane)};
+    ReadingPlace place{app.Lesson, PaneCode(app.TopPane), PaneCode(app.BottomPane)};
+    place.topGapAbove = GapAbove(app.TopPane, place.topCode);
+    place.bottomGapAbove = GapAbove(app.BottomPane, place.bottomCode);
+    place.commentaryActive = app.ActivePane && app.ActivePane == app.BottomPane.get();
+    return place;
 }
 
 void RecordJump(AppState& app, const ReadingPlace& before) {

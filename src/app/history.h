@@ -18,6 +18,12 @@ struct ReadingPlace {
     std::uint16_t lesson = 0;
     std::optional<std::uint16_t> topCode;
     std::optional<std::uint16_t> bottomCode;
+    // The pane's top row is the blank row after a paragraph, just above its code's line: the
+    // code alone would bring the place back a row lower.
+    bool topGapAbove = false;
+    bool bottomGapAbove = false;
+    // The keys page the commentary.
+    bool commentaryActive = false;
 
     bool operator==(const ReadingPlace&) const = default;
 };

@@ -13,6 +13,7 @@
 #include "app_fixture.h"
 #include "search/search_keyboard.h"
 #include "search/search_next.h"
+#include "textpane/layout.h"
 #include "textpane/top_code.h"
 
 namespace {
@@ -237,4 +238,43 @@ TEST_F(HistoryTest, BackShowsALastPageBegunPastTheEndAsItWas) {
     // The same line on top, not a full last page with it drawn lower.
     EXPECT_EQ(TopCode(*top), read);
     EXPECT_GT(top->topRow, top->maxTopRow);
+}
+
+namespace {
+
+// The first blank row after a paragraph that a pane can have on top; none when it has none.
+std::optional<std::uint16_t> FirstGapRow(const TextPane& pane) {
+    std::int32_t rows = 0;
+    for (std::uint16_t i = 0; i < pane.lineCount && pane.lines[i].style != 0; ++i) {
+        rows += RowsOf(pane.lines[i]);
+        if ((pane.lines[i].style & kStyleGap) != 0 && rows - 1 <= pane.maxTopRow)
+            return std::uint16_t(rows - 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+TEST_F(HistoryTest, BackShowsAGapRowOnTopAsItWasAndGivesTheKeysBackToTheCommentary) {
+    const std::optional<std::uint16_t> topGap = FirstGapRow(*top);
+    const std::optional<std::uint16_t> bottomGap = FirstGapRow(*bottom);
+    ASSERT_TRUE(topGap && bottomGap);
+    top->topRow = *topGap;
+    bottom->topRow = *bottomGap;
+    // Reading the commentary (its scroll bar was used last).
+    HandleVScroll(app, app.BottomScrollBar, kSbLineDown, 0);
+    HandleVScroll(app, app.BottomScrollBar, kSbLineUp, 0);
+    ASSERT_EQ(bottom->topRow, *bottomGap);
+    ASSERT_EQ(app.ActivePane, bottom);
+
+    HandleCommand(app, kCmdNextArticle);
+    HandleVScroll(app, app.TopScrollBar, kSbLineDown, 0);
+    ASSERT_EQ(app.ActivePane, top);
+    HandleCommand(app, kCmdBack);
+
+    // The blank row stays on top, not the line below it.
+    EXPECT_EQ(top->topRow, *topGap);
+    EXPECT_EQ(bottom->topRow, *bottomGap);
+    EXPECT_EQ(app.ActivePane, bottom);
+    EXPECT_EQ(app.ActiveScrollBar, app.BottomScrollBar);
 }
