@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install, into scratch folders: by default the reader, the settings tool, the desktop
-# entry and the icon, and no development tool; the Development component holds those.
+# entry, the icon, the AppStream metainfo, the manual pages and the package documents, and no
+# development tool; the Development component holds those.
 set -euo pipefail
 build=$1
 scratch=$(mktemp -d)
@@ -19,7 +20,12 @@ expect() {
 expect "bin/pelmora
 bin/pelmora-settings
 share/applications/pelmora.desktop
-share/icons/hicolor/48x48/apps/pelmora.png" "$(listing "$scratch/user")"
+share/doc/pelmora/changelog.gz
+share/doc/pelmora/copyright
+share/icons/hicolor/48x48/apps/pelmora.png
+share/man/man1/pelmora-settings.1.gz
+share/man/man1/pelmora.1.gz
+share/metainfo/example.pelmora.kelvane.metainfo.xml" "$(listing "$scratch/user")"
 expect "bin/bookc
 bin/pelmora-driver" "$(listing "$scratch/dev")"
 exit "$failed"
