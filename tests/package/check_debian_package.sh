@@ -119,7 +119,7 @@ done
 # finds the desktop entry it launches; lintian's warnings fail the check as its errors do.
 appstreamcli validate-tree --no-net "$root" || fail "appstreamcli validate-tree failed"
 desktop-file-validate "$desktop" || fail "desktop-file-validate failed"
-lintian --fail-on error,warning --no-tag-display-limit "$deb" 2>/dev/null ||
+lintian --fail-on error,warning --no-tag-display-limit "$deb" ||
     fail "lintian reported errors or warnings"
 
 exit "$failed"
