@@ -1,5 +1,12 @@
 #include "about/about_box.h"
 
+#include "about/update_check.h"
+#include "core/ui_text.h"
+
+std::u16string VersionLine() {
+    return FillIn(UiText("AboutBox", "Version %1"), {kVersionText});
+}
+
 DialogBox DialogBoxToPixels(const DialogBox& box, std::int32_t baseWidth, std::int32_t baseHeight) {
     return DialogBox{box.x * baseWidth / 4, box.y * baseHeight / 8, box.width * baseWidth / 4,
                      box.height * baseHeight / 8};

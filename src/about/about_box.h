@@ -4,11 +4,14 @@
 // underlined, extra-bold text on white.
 
 #include <cstdint>
+#include <string>
 
 #include "textpane/draw_surface.h"
 
 inline constexpr char16_t kAboutCaption[] = u"Kelvane (Orlimet)";
-inline constexpr char16_t kVersionLine[] = u"Version 1.83f";
+// "Version 1.83f", in the user's language.
+std::u16string VersionLine();
+
 inline constexpr std::int32_t kLinkButtonId = 1025;
 inline constexpr std::int32_t kLinkTextUnits = 100;  // the most of the link's text read back
 inline constexpr std::int32_t kLinkWeight = 800;     // extra bold

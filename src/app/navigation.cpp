@@ -3,6 +3,7 @@
 #include "app/history.h"
 #include "app/main_window.h"
 #include "core/message_box.h"
+#include "core/ui_text.h"
 
 void SetLesson(AppState& app, std::uint32_t n) {
     if (n != 0) {
@@ -53,7 +54,8 @@ void LoadCommentary(AppState& app, WindowHandle owner) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson + 1, &length);
     if (!text) {
-        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning, owner);
+        ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
+                       MessageIcon::Warning, owner);
         return;
     }
     if (TextPane* bottom = app.BottomPane.get()) {

@@ -8,6 +8,7 @@
 #include "app/navigation.h"
 #include "app/save_settings.h"
 #include "core/message_box.h"
+#include "core/ui_text.h"
 #include "core/utf8.h"
 #include "settings/load_settings.h"
 #include "settings/settings_io.h"
@@ -21,18 +22,21 @@ constexpr int kExitLockWaitMs = 3000;
 
 // Said in a box and on stderr, so that changes are never lost without a word.
 void TellSettingsNotSaved() {
-    const std::string text = "Your settings could not be saved: " + SettingsFailureReason();
-    std::fprintf(stderr, "pelmora: %s\n", text.c_str());
-    ShowMessageBox(Utf8ToUtf16(text).value_or(u"Your settings could not be saved."), u"Error",
-                   MessageIcon::Warning);
+    const std::string reason = SettingsFailureReason();
+    std::fprintf(stderr, "pelmora: Your settings could not be saved: %s\n", reason.c_str());
+    ShowMessageBox(FillIn(UiText("Messages", "Your settings could not be saved: %1"),
+                          {Utf8ToUtf16(reason).value_or(u"")}),
+                   UiText("Messages", "Error"), MessageIcon::Warning);
 }
 
 void TellSettingsNotRead(const std::string& reason) {
-    const std::string text = "Your settings could not be read: " + reason +
-                             ".\n\nThis run starts from the defaults and saves at exit only what "
-                             "it changes.";
-    ShowMessageBox(Utf8ToUtf16(text).value_or(u"Your settings could not be read."), u"Error",
-                   MessageIcon::Warning, WindowHandle::MainWindow);
+    const std::u16string text =
+        FillIn(UiText("Messages",
+                      "Your settings could not be read: %1.\n\nThis run starts from the defaults "
+                      "and saves at exit only what it changes."),
+               {Utf8ToUtf16(reason).value_or(u"")});
+    ShowMessageBox(text, UiText("Messages", "Error"), MessageIcon::Warning,
+                   WindowHandle::MainWindow);
 }
 
 std::function<bool()> LoadingStep(AppState& app, const std::function<bool(AppState&)>& hook) {
@@ -98,7 +102,8 @@ bool InitInstance(AppState& app, std::int32_t showCommand) {
 
 void InstallOutOfMemoryHandler(AppState& app) {
     SetOutOfMemoryHandler([&app] {
-        ShowMessageBox(u"There is not enough memory, aborting", u"Error", MessageIcon::Error);
+        ShowMessageBox(UiText("Messages", "There is not enough memory, aborting"),
+                       UiText("Messages", "Error"), MessageIcon::Error);
         ShutDown(app);
     });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/message_box.h"
+#include "core/ui_text.h"
 
 // The literal test reads eight stream bytes as one word, the first byte in its low bits.
 static_assert(std::endian::native == std::endian::little);
@@ -159,7 +160,7 @@ ChunkText UnCompress(const std::uint8_t* source, std::uint16_t packedLength,
               DecodeChecked(source, packedLength, text.get(), unpackedLength, cursor);
     if (!ok) {
         text.reset();
-        ShowMessageBox(u"UnCompress() buffer error!");
+        ShowMessageBox(UiText("Messages", "UnCompress() buffer error!"));
         StoreResult(result, kChunkBadStream);
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include "app/commands.h"
 #include "app/event_codes.h"
 #include "core/message_box.h"
+#include "core/ui_text.h"
 #include "settings/persisted_values.h"
 #include "settings/settings_io.h"
 #include "settings/settings_store.h"
@@ -194,9 +195,10 @@ void ToggleBookmark(AppState& app, int bookmarked) {
         return;
     }
     if (!(app.BookmarkPromptFlags & kBookmarkDontAsk)) {
-        const MessageAnswer answer = ShowMessageBox(
-            u"Remove Bookmark?\n\nCancel - Don't ask again", u"Bookmark", MessageIcon::None,
-            WindowHandle::MainWindow, MessageButtons::YesNoCancel);
+        const MessageAnswer answer =
+            ShowMessageBox(UiText("Messages", "Remove Bookmark?\n\nCancel - Don't ask again"),
+                           UiText("Messages", "Bookmark"), MessageIcon::None,
+                           WindowHandle::MainWindow, MessageButtons::YesNoCancel);
         if (answer == MessageAnswer::No) return;
         if (answer == MessageAnswer::Cancel) app.BookmarkPromptFlags |= kBookmarkDontAsk;
     }

@@ -2,6 +2,7 @@
 
 #include "app/desktop_keys.h"
 #include "app/event_codes.h"
+#include "core/ui_text.h"
 #include "index/bookmarks.h"
 #include "index/index_boxes.h"
 #include "index/index_focus.h"
@@ -48,6 +49,10 @@ bool FocusedItemKey(IndexDialogState& state, std::uint32_t virtualKey) {
 }
 
 }  // namespace
+
+std::u16string IndexDialogTitle() {
+    return UiText("IndexDialog", "Choose Section");
+}
 
 void IndexDialogInit(IndexDialogState& state, AppState& app, IndexDialogWindow& window,
                      DrawSurface* surface, std::uint16_t lesson, const PaneSettings& settings) {

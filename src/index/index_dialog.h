@@ -4,11 +4,13 @@
 // OK and Cancel) and hands its events here; everything the dialog does is decided here.
 
 #include <cstdint>
+#include <string>
 
 #include "app/app_state.h"
 #include "index/index_list.h"
 
-inline constexpr char16_t kIndexDialogTitle[] = u"Choose Section";
+// The dialog's title, "Choose Section" in the user's language.
+std::u16string IndexDialogTitle();
 
 // What the logic asks of the dialog's window.
 class IndexDialogWindow {

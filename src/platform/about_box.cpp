@@ -1,5 +1,6 @@
 #include "platform/about_box.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QImage>
@@ -131,13 +132,13 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palett
     : QDialog(owner),
       link_(new LinkButton(ToQString(kMakerLinkText), this, colours)),
       logo_(new LogoPicture(this, colours)),
-      version_(new QLabel(ToQString(kVersionLine), this)),
-      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      version_(new QLabel(ToQString(VersionLine().c_str()), this)),
+      ok_(new QPushButton(QCoreApplication::translate("AboutBox", "OK"), this)),
       scope_(*this) {
     setWindowTitle(ToQString(kAboutCaption));
     UseReaderColours(*this, colours);
     link_->setObjectName(QStringLiteral("link"));
-    logo_->setAccessibleName(QStringLiteral("Logo"));
+    logo_->setAccessibleName(QCoreApplication::translate("AboutBox", "Logo"));
 
     // Dialog units: quarters of the font's average character width, eighths of its height.
     const QFontMetrics metrics(font());

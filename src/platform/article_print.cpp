@@ -1,5 +1,6 @@
 #include "platform/article_print.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -32,23 +33,27 @@ namespace {
 
 void ExportPdf(AppState& app, QWidget* owner) {
     const QString path = QFileDialog::getSaveFileName(
-        owner, QStringLiteral("Export PDF"), QString(), QStringLiteral("PDF files (*.pdf)"));
+        owner, QCoreApplication::translate("Print", "Export PDF"), QString(),
+        QCoreApplication::translate("Print", "PDF files (*.pdf)"));
     if (path.isEmpty()) return;
     QString file = path;
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
     if (ExportShownArticle(app, file)) return;
-    ShowMessageBox(u"The PDF file could not be written: " + file.toStdU16String(), u"",
-                   MessageIcon::Error, MessageOwner::MainWindow);
+    ShowMessageBox(QCoreApplication::translate("Print", "The PDF file could not be written: %1")
+                       .arg(file)
+                       .toStdU16String(),
+                   u"", MessageIcon::Error, MessageOwner::MainWindow);
 }
 
 void Print(AppState& app, QWidget* owner) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, owner);
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(QCoreApplication::translate("Print", "Print"));
     if (dialog.exec() != QDialog::Accepted) return;
     if (PrintArticlePages(printer, ShownArticle(app)) > 0) return;
-    ShowMessageBox(u"The article could not be printed.", u"", MessageIcon::Error,
-                   MessageOwner::MainWindow);
+    ShowMessageBox(
+        QCoreApplication::translate("Print", "The article could not be printed.").toStdU16String(),
+        u"", MessageIcon::Error, MessageOwner::MainWindow);
 }
 
 }  // namespace

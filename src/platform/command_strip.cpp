@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -56,19 +57,27 @@ CommandStrip::CommandStrip(QWidget* parent, std::function<void(std::uint32_t)> o
     radioGroup_ = new QActionGroup(this);
     radioGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     BuildMenus();
+    // Laid out right to left, a menu bar measures its items from its own width, which it has not
+    // been given yet, and folds its menus away: it gets the width it takes left to right.
+    if (menuBar_->isRightToLeft()) {
+        menuBar_->setLayoutDirection(Qt::LeftToRight);
+        const int width = menuBar_->sizeHint().width();
+        menuBar_->setLayoutDirection(Qt::RightToLeft);
+        menuBar_->setMinimumWidth(width);
+    }
     layout->addWidget(menuBar_);
     BuildButtons(layout);
 }
 
 void CommandStrip::BuildMenus() {
     for (const MenuEntry& menuEntry : CommandStripMenus()) {
-        QMenu* menu = menuBar_->addMenu(QString::fromUtf8(menuEntry.title));
+        QMenu* menu = menuBar_->addMenu(QCoreApplication::translate("Menu", menuEntry.title));
         for (const MenuItemEntry& item : menuEntry.items) {
             if (!item.text) {
                 menu->addSeparator();
                 continue;
             }
-            QAction* action = menu->addAction(QString::fromUtf8(item.text));
+            QAction* action = menu->addAction(QCoreApplication::translate("Menu", item.text));
             const std::uint32_t command = item.command;
             if (IsCheckItem(command) || IsRadioItem(command)) {
                 action->setCheckable(true);
@@ -88,7 +97,7 @@ void CommandStrip::BuildMenus() {
 void CommandStrip::BuildButtons(QHBoxLayout* layout) {
     for (const ToolButtonEntry& entry : CommandStripButtons()) {
         QToolButton* button = MakeButton(this, QIcon());
-        button->setToolTip(QString::fromUtf8(entry.toolTip));
+        button->setToolTip(QCoreApplication::translate("ToolTip", entry.toolTip));
         // A picture alone tells a screen reader nothing: the button is named by its tooltip.
         button->setAccessibleName(button->toolTip());
         const std::uint32_t command = entry.command;
@@ -99,7 +108,7 @@ void CommandStrip::BuildButtons(QHBoxLayout* layout) {
     ShowPictures();
     layout->addStretch(1);
     closeButton_ = MakeButton(this, style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    closeButton_->setAccessibleName(QStringLiteral("Close"));
+    closeButton_->setAccessibleName(QCoreApplication::translate("ToolTip", "Close"));
     connect(closeButton_, &QToolButton::clicked, this, [this] { onClose_(); });
     layout->addWidget(closeButton_);
 }

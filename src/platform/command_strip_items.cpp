@@ -1,5 +1,6 @@
 #include "platform/command_strip_items.h"
 
+#include <QtGlobal>
 #include <array>
 
 #include "app/event_codes.h"
@@ -9,57 +10,57 @@ namespace {
 constexpr MenuItemEntry kSeparator{nullptr, 0};
 
 constexpr std::array kFileItems{
-    MenuItemEntry{"&About", kCmdAbout},
-    MenuItemEntry{"Check For &Updates", kCmdCheckForUpdates},
-    MenuItemEntry{"&Choose Article", kCmdChooseArticle},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&About"), kCmdAbout},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Check For &Updates"), kCmdCheckForUpdates},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Choose Article"), kCmdChooseArticle},
     kSeparator,
-    MenuItemEntry{"Export P&DF…", kCmdExportPdf},
-    MenuItemEntry{"P&rint…", kCmdPrint},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Export P&DF…"), kCmdExportPdf},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "P&rint…"), kCmdPrint},
     kSeparator,
-    MenuItemEntry{"F&ont", kCmdFont},
-    MenuItemEntry{"Re&verse", kCmdReverse},
-    MenuItemEntry{"&Night", kCmdNight},
-    MenuItemEntry{"&Points", kCmdPoints},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "F&ont"), kCmdFont},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Re&verse"), kCmdReverse},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Night"), kCmdNight},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Points"), kCmdPoints},
     kSeparator,
-    MenuItemEntry{"E&xit", kCmdExit},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "E&xit"), kCmdExit},
 };
 
 constexpr std::array kGoItems{
-    MenuItemEntry{"&Index", kCmdChooseArticle},
-    MenuItemEntry{"&Bookmark", kCmdBookmark},
-    MenuItemEntry{"&Previous Article", kCmdPreviousArticle},
-    MenuItemEntry{"&Next Article", kCmdNextArticle},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Index"), kCmdChooseArticle},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Bookmark"), kCmdBookmark},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Previous Article"), kCmdPreviousArticle},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Next Article"), kCmdNextArticle},
     kSeparator,
-    MenuItemEntry{"&Search", kCmdSearch},
-    MenuItemEntry{"Search A&gain", kCmdSearchAgain},
-    MenuItemEntry{"Go to &Verse\u2026", kCmdGoToVerse},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Search"), kCmdSearch},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Search A&gain"), kCmdSearchAgain},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Go to &Verse\u2026"), kCmdGoToVerse},
     kSeparator,
-    MenuItemEntry{"Bac&k", kCmdBack},
-    MenuItemEntry{"&Forward", kCmdForward},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "Bac&k"), kCmdBack},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&Forward"), kCmdForward},
 };
 
 constexpr std::array kBottomItems{
-    MenuItemEntry{"1/&4 Screen", kCmdBottomQuarter},
-    MenuItemEntry{"1/&3 Screen", kCmdBottomThird},
-    MenuItemEntry{"1/&2 Screen", kCmdBottomHalf},
-    MenuItemEntry{"2/3 Screen", kCmdBottomTwoThirds},
-    MenuItemEntry{"3/4 Screen", kCmdBottomThreeQuarters},
-    MenuItemEntry{"&None", kCmdBottomNone},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "1/&4 Screen"), kCmdBottomQuarter},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "1/&3 Screen"), kCmdBottomThird},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "1/&2 Screen"), kCmdBottomHalf},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "2/3 Screen"), kCmdBottomTwoThirds},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "3/4 Screen"), kCmdBottomThreeQuarters},
+    MenuItemEntry{QT_TRANSLATE_NOOP("Menu", "&None"), kCmdBottomNone},
 };
 
 constexpr std::array kMenus{
-    MenuEntry{"&File", kFileItems},
-    MenuEntry{"&Go", kGoItems},
-    MenuEntry{"&Bottom", kBottomItems},
+    MenuEntry{QT_TRANSLATE_NOOP("Menu", "&File"), kFileItems},
+    MenuEntry{QT_TRANSLATE_NOOP("Menu", "&Go"), kGoItems},
+    MenuEntry{QT_TRANSLATE_NOOP("Menu", "&Bottom"), kBottomItems},
 };
 
 constexpr std::array kButtons{
-    ToolButtonEntry{0, kCmdPreviousArticle, "Previous Article"},
-    ToolButtonEntry{1, kCmdChooseArticle, "Choose Article"},
-    ToolButtonEntry{2, kCmdNextArticle, "Next Article"},
-    ToolButtonEntry{3, kCmdFont, "Choose Font"},
-    ToolButtonEntry{4, kCmdSearch, "Search"},
-    ToolButtonEntry{5, kCmdSearchAgain, "Search Again"},
+    ToolButtonEntry{0, kCmdPreviousArticle, QT_TRANSLATE_NOOP("ToolTip", "Previous Article")},
+    ToolButtonEntry{1, kCmdChooseArticle, QT_TRANSLATE_NOOP("ToolTip", "Choose Article")},
+    ToolButtonEntry{2, kCmdNextArticle, QT_TRANSLATE_NOOP("ToolTip", "Next Article")},
+    ToolButtonEntry{3, kCmdFont, QT_TRANSLATE_NOOP("ToolTip", "Choose Font")},
+    ToolButtonEntry{4, kCmdSearch, QT_TRANSLATE_NOOP("ToolTip", "Search")},
+    ToolButtonEntry{5, kCmdSearchAgain, QT_TRANSLATE_NOOP("ToolTip", "Search Again")},
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/font_chooser_dialog.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QRadioButton>
@@ -62,13 +63,13 @@ FontChooserDialog::FontChooserDialog(QWidget* owner, PaneSettings* block, DrawSu
       group_(new QButtonGroup(this)),
       okCancel_(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
       scope_(*this) {
-    setWindowTitle(QStringLiteral("Choose Font"));
+    setWindowTitle(QCoreApplication::translate("FontChooser", "Choose Font"));
     faces_->setObjectName(QStringLiteral("faces"));
     sizes_->setObjectName(QStringLiteral("sizes"));
     preview_->setObjectName(QStringLiteral("preview"));
-    faces_->setAccessibleName(QStringLiteral("Font face"));
-    sizes_->setAccessibleName(QStringLiteral("Font size"));
-    preview_->setAccessibleName(QStringLiteral("Preview"));
+    faces_->setAccessibleName(QCoreApplication::translate("FontChooser", "Font face"));
+    sizes_->setAccessibleName(QCoreApplication::translate("FontChooser", "Font size"));
+    preview_->setAccessibleName(QCoreApplication::translate("FontChooser", "Preview"));
     for (QListWidget* list : {faces_, sizes_}) {
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

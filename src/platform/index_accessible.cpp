@@ -1,5 +1,7 @@
 #include "platform/index_accessible.h"
 
+#include <QCoreApplication>
+
 #include "platform/drawn_parts_accessible.h"
 
 namespace {
@@ -26,8 +28,11 @@ class IndexItemAccessible : public QAccessibleInterface {
         if (!item) return {};
         if (t == QAccessible::Name) return QString::fromStdU16String(item->title);
         if (t == QAccessible::Description) {
-            const QString level = QStringLiteral("level %1").arg(item->level);
-            return item->bookmark ? QStringLiteral("bookmark, ") + level : level;
+            const QString level =
+                QCoreApplication::translate("IndexDialog", "level %1").arg(item->level);
+            return item->bookmark
+                       ? QCoreApplication::translate("IndexDialog", "bookmark, %1").arg(level)
+                       : level;
         }
         return {};
     }
@@ -168,7 +173,8 @@ QAccessibleInterface* IndexListAccessible::focusChild() const {
 }
 
 QString IndexListAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Name ? QStringLiteral("Sections") : QString();
+    return t == QAccessible::Name ? QCoreApplication::translate("IndexDialog", "Sections")
+                                  : QString();
 }
 
 QRect IndexListAccessible::rect() const {

@@ -1,6 +1,7 @@
 #include "platform/index_dialog_window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -27,10 +28,6 @@ namespace {
 // The size the dialog is made at before it is moved to its full size.
 constexpr int kStartSize = 320;
 
-QString ToQString(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
-
 }  // namespace
 
 IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_t lesson,
@@ -42,7 +39,7 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
       owner_(owner) {
     // First: the title's change may already have Qt build the dialog's accessible object.
     InstallDrawnPartsAccessibility();
-    setWindowTitle(ToQString(kIndexDialogTitle));
+    setWindowTitle(QString::fromStdU16String(IndexDialogTitle()));
     UseReaderColours(*this, app.Display.colours);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -54,7 +51,7 @@ IndexDialogWidget::IndexDialogWidget(QWidget* owner, AppState& app, std::uint16_
 
     bar_ = new QScrollBar(Qt::Vertical, this);  // owned by the dialog
     bar_->setObjectName(QStringLiteral("IndexScrollBar"));
-    bar_->setAccessibleName(QStringLiteral("Sections position"));
+    bar_->setAccessibleName(QCoreApplication::translate("IndexDialog", "Sections position"));
     bar_->setFocusPolicy(Qt::NoFocus);
     bar_->setRange(0, 0);
     bar_->setPageStep(0);

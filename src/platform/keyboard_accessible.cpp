@@ -1,5 +1,7 @@
 #include "platform/keyboard_accessible.h"
 
+#include <QCoreApplication>
+
 #include "core/hebrew_letters.h"
 #include "search/search_keyboard.h"
 
@@ -17,7 +19,7 @@ QRect KeyCellAccessible::CellRect(std::int32_t position) {
 }
 
 QString KeyCellAccessible::KeyName(std::int32_t position) {
-    if (position == kSpaceKey) return QStringLiteral("space");
+    if (position == kSpaceKey) return QCoreApplication::translate("SearchDialog", "space");
     return QString(QChar(kAlef + std::uint8_t(kKeyOrder[position - 1]) - 97));
 }
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -53,7 +54,9 @@ PaneAccessible* MainWindow::PaneInterface(bool commentary) {
     PaneAccessible*& pane = panes_[commentary ? 1 : 0];
     if (!pane) {
         pane = new PaneAccessible(  // owned by QAccessible once registered
-            this, commentary ? QStringLiteral("Commentary") : QStringLiteral("Main text"),
+            this,
+            commentary ? QCoreApplication::translate("MainWindow", "Commentary")
+                       : QCoreApplication::translate("MainWindow", "Main text"),
             PaneSource{.pane = [this, commentary] { return events_.ReadingPane(commentary); },
                        .title =
                            [this] {
@@ -216,13 +219,15 @@ void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     const QPoint at = event->pos();
     QMenu menu(this);
-    QAction* copy = menu.addAction(QStringLiteral("Copy"), [this] { CopySelection(); });
+    QAction* copy = menu.addAction(QCoreApplication::translate("MainWindow", "Copy"),
+                                   [this] { CopySelection(); });
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(!events_.SelectedText().empty());
-    QAction* bare = menu.addAction(QStringLiteral("Copy without points"),
+    QAction* bare = menu.addAction(QCoreApplication::translate("MainWindow", "Copy without points"),
                                    [this] { CopySelectionWithoutPoints(); });
     bare->setEnabled(copy->isEnabled());
-    menu.addAction(QStringLiteral("Select All"), [this, at] { SelectAllAt(at); });
+    menu.addAction(QCoreApplication::translate("MainWindow", "Select All"),
+                   [this, at] { SelectAllAt(at); });
     menu.exec(event->globalPos());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/main_window_scroll_bars.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -100,8 +101,9 @@ bool MainWindowScrollBars::Create(ScrollBarId id, int x, int y) {
     auto* bar = new ScrollBarTakingEveryClick(Qt::Vertical, window_);  // owned by the window
     bar->setObjectName(id == ScrollBarId::Top ? QStringLiteral("TopScrollBar")
                                               : QStringLiteral("BottomScrollBar"));
-    bar->setAccessibleName(id == ScrollBarId::Top ? QStringLiteral("Main text position")
-                                                  : QStringLiteral("Commentary position"));
+    bar->setAccessibleName(id == ScrollBarId::Top
+                               ? QCoreApplication::translate("MainWindow", "Main text position")
+                               : QCoreApplication::translate("MainWindow", "Commentary position"));
     bar->setFocusPolicy(Qt::NoFocus);
     // No page size: the thumb has the style's smallest length, and a click in the trough only
     // asks for a page; the application decides how far that is.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "platform/interface_language.h"
 #include "platform/reader_session.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -56,6 +57,8 @@ int RunReader(int argc, char** argv) {
         std::fputs(UnknownArgumentLine(rest.unknown).c_str(), stderr);
         return 2;
     }
+    // Before any window: the texts and the layout direction are taken as windows are made.
+    const InterfaceLanguage language;
     QApplication::setApplicationName(QStringLiteral("pelmora"));
     QApplication::setDesktopFileName(QStringLiteral("pelmora"));
     // The application's shutdown ends the event loop, after it has saved the settings.

@@ -1,6 +1,7 @@
 #include "platform/search_dialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -139,7 +140,7 @@ KeyboardPicture::KeyboardPicture(QWidget* parent, const Palette& colours)
     // First: naming the widget may already have Qt build its accessible object.
     InstallDrawnPartsAccessibility();
     setFixedSize(kKeyboardWidth, kKeyboardHeight);
-    setAccessibleName(QStringLiteral("Keyboard"));
+    setAccessibleName(QCoreApplication::translate("SearchDialog", "Keyboard"));
 }
 
 KeyboardPicture::~KeyboardPicture() {
@@ -233,13 +234,13 @@ SearchDialog::SearchDialog(AppState& app, QWidget* owner)
     const int h = units_.horizontal;
     const int v = units_.vertical;
 
-    label_ = new QLabel(QStringLiteral("Search"), this);
+    label_ = new QLabel(QCoreApplication::translate("SearchDialog", "Search"), this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setGeometry(Px(kMargin, h, 4), Px(kLabelTop, v, 8), Px(kLabelWidth, h, 4),
                         Px(kLabelHeight, v, 8));
 
     box_ = new QLineEdit(this);
-    box_->setAccessibleName(QStringLiteral("Search"));
+    box_->setAccessibleName(QCoreApplication::translate("SearchDialog", "Search"));
     label_->setBuddy(box_);
     // Absolute: Hebrew text would otherwise turn a right alignment into a left one.
     box_->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);

@@ -1,5 +1,6 @@
 #include "platform/verse_dialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,18 +26,18 @@ QString FromU16(const std::u16string& text) {
 
 VerseDialog::VerseDialog(AppState& app, QWidget* owner, const VerseTable& table)
     : QDialog(owner), app_(app), table_(table), scope_(*this) {
-    setWindowTitle(QStringLiteral("Go to Verse"));
+    setWindowTitle(QCoreApplication::translate("GoToVerse", "Go to Verse"));
     UseReaderColours(*this, app.Display.colours);
 
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("&Chapter and verse:"), this);
+    auto* label = new QLabel(QCoreApplication::translate("GoToVerse", "&Chapter and verse:"), this);
     box_ = new QLineEdit(this);
     box_->setPlaceholderText(QStringLiteral("12:1 or \u05D9\u05D1:\u05D0"));
-    box_->setAccessibleName(QStringLiteral("Chapter and verse"));
+    box_->setAccessibleName(QCoreApplication::translate("GoToVerse", "Chapter and verse"));
     label->setBuddy(box_);
     message_ = new QLabel(this);
     message_->setWordWrap(true);
-    message_->setAccessibleName(QStringLiteral("Message"));
+    message_->setAccessibleName(QCoreApplication::translate("GoToVerse", "Message"));
     message_->hide();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &VerseDialog::accept);

@@ -5,6 +5,7 @@
 #include "app/navigation.h"
 #include "app/repaint_flags.h"
 #include "content/verse_reference.h"
+#include "core/ui_text.h"
 #include "core/utf8.h"
 #include "search/search_next.h"
 
@@ -20,27 +21,30 @@ std::u16string Number(int n) {
 VerseLookup LookUpVerse(const VerseTable& table, std::u16string_view typed) {
     const std::optional<VerseReference> reference = ParseVerseReference(typed);
     if (!reference)
-        return {nullptr,
-                u"Type a chapter and verse, such as 12:1, 12 1 or \u05D9\u05D1:\u05D0, "
-                u"or a chapter alone, such as 12."};
+        return {nullptr, UiText("GoToVerse",
+                                "Type a chapter and verse, such as 12:1, 12 1 or "
+                                "\u05D9\u05D1:\u05D0, or a chapter alone, such as 12.")};
     const int lastChapter = LastChapter(table);
     const int lastVerse = LastVerse(table, reference->chapter);
     if (lastVerse == 0)
-        return {nullptr, u"There is no chapter " + Number(reference->chapter) +
-                             u" in this book: it holds chapters 1 to " + Number(lastChapter) +
-                             u"."};
+        return {nullptr, FillIn(UiText("GoToVerse",
+                                       "There is no chapter %1 in this book: it holds chapters "
+                                       "1 to %2."),
+                                {Number(reference->chapter), Number(lastChapter)})};
     const int verse = reference->verse == 0 ? 1 : reference->verse;
     const VersePlace* place = FindVerse(table, reference->chapter, verse);
     if (!place)
-        return {nullptr, u"Chapter " + Number(reference->chapter) + u" has verses 1 to " +
-                             Number(lastVerse) + u": there is no verse " + Number(verse) + u"."};
+        return {nullptr,
+                FillIn(UiText("GoToVerse", "Chapter %1 has verses 1 to %2: there is no verse %3."),
+                       {Number(reference->chapter), Number(lastVerse), Number(verse)})};
     return {place, {}};
 }
 
 bool ShowVerse(AppState& app, WindowHandle owner, const VersePlace& place) {
     const ReadingPlace before = CurrentPlace(app);
     if (place.chunk != app.Lesson && GoToLesson(app, owner, place.chunk) != 0) {
-        ShowMessageBox(u"Resource not found", u"Error", MessageIcon::Warning, owner);
+        ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
+                       MessageIcon::Warning, owner);
         return false;
     }
     TextPane* pane = app.TopPane.get();

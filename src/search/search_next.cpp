@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/navigation.h"
 #include "app/repaint_flags.h"
+#include "core/ui_text.h"
 #include "search/found_banner.h"
 #include "search/search_match.h"
 #include "textpane/layout.h"
@@ -97,7 +98,8 @@ bool SearchNext(AppState& app, WindowHandle owner) {
             return true;
         }
     }
-    ShowMessageBox(u"Not Found!", u"Kelvane (Orlimet)", MessageIcon::None, owner);
+    ShowMessageBox(UiText("Messages", "Not Found!"), u"Kelvane (Orlimet)", MessageIcon::None,
+                   owner);
     return false;
 }
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-// A process environment: this one's, offscreen, with the given config and runtime folders and
-// the single-instance and index-dialog messages shown.
+// A process environment: this one's, offscreen, in English, with the given config and runtime
+// folders and the single-instance and index-dialog messages shown.
 QProcessEnvironment ReaderEnvironment(const QString& configHome, const QString& runtimeDir);
 
 struct Finished {

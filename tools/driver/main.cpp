@@ -36,6 +36,7 @@
 #include "driver_player.h"
 #include "driver_script.h"
 #include "driver_state.h"
+#include "platform/interface_language.h"
 #include "platform/modal_dialogs.h"
 #include "platform/reader_session.h"
 #include "platform/single_instance.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    // The user's language, as the reader takes it from the environment.
+    const InterfaceLanguage language;
     // A blinking text cursor would make the screen and the image part every half second.
     if (options.screen) QApplication::setCursorFlashTime(0);
 
