@@ -51,6 +51,8 @@ TEST(DriverScriptTest, ReadsEachKindOfStep) {
         {"wheel:100,200,-120", Kind::Wheel, 0, false, 100, 200},
         {"secondstart", Kind::SecondStart, 0, false, 0, 0},
         {"pdf:/tmp/out.pdf", Kind::Pdf, 0, false, 0, 0},
+        {"menu:0", Kind::Menu, 0, false, 0, 0},
+        {"menu:2", Kind::Menu, 2, false, 0, 0},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -119,6 +121,9 @@ TEST(DriverScriptTest, RejectsMalformedSteps) {
                              "key:0x71",
                              "key:255",
                              "tap:1",
+                             "menu:",
+                             "menu:-1",
+                             "menu:x",
                              "tap:1,2,3",
                              "tap:-1,5",
                              "scroll:left,3",

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -164,6 +165,8 @@ void WhenSecondCopiesEnded(std::function<void()> f) {
 }
 
 bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
+    // A menu left open for a picture closes before anything else happens.
+    ClosePopups();
     if (step.kind == DriverStep::Kind::Answer) {
         boxes.QueueAnswer(static_cast<MessageAnswer>(step.code));
         return true;
@@ -208,6 +211,14 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
         case DriverStep::Kind::CopyWithoutPoints:
             window->CopySelectionWithoutPoints();
             return true;
+        case DriverStep::Kind::Menu: {
+            QMenuBar* bar = window->Strip() ? window->Strip()->MenuBar() : nullptr;
+            const QList<QAction*> menus = bar ? bar->actions() : QList<QAction*>();
+            if (step.code >= static_cast<std::uint32_t>(menus.size())) return false;
+            // Opens the menu as a click on its title would, without waiting for it to close.
+            bar->setActiveAction(menus[static_cast<qsizetype>(step.code)]);
+            return QApplication::activePopupWidget() != nullptr;
+        }
         case DriverStep::Kind::Pdf:
             return ExportShownArticle(session.App(), QString::fromStdString(step.path));
         case DriverStep::Kind::SelectAll:
@@ -304,6 +315,7 @@ QImage GrabReaderWindows(ReaderSession& session) {
 }
 
 void CancelOpenDialogs() {
+    ClosePopups();
     const std::vector<ModalDialog*> dialogs = RunningModalDialogs();
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
         if ((*it)->Dialog().isVisible()) (*it)->Dialog().reject();

@@ -215,6 +215,11 @@ std::optional<DriverStep> ParseDriverStep(const std::string& text, std::string* 
         step.kind = DriverStep::Kind::Pdf;
         step.path = value;
         ok = !value.empty();
+    } else if (kind == "menu") {
+        step.kind = DriverStep::Kind::Menu;
+        std::int64_t menu = 0;
+        ok = ParseNumber(value, &menu) && menu >= 0 && menu <= 0xFF;
+        step.code = static_cast<std::uint32_t>(menu);
     } else if (kind == "dialog") {
         step.kind = DriverStep::Kind::DialogStep;
         step.dialogStep = value;

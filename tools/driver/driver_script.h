@@ -25,6 +25,8 @@
 //   secondstart      a later copy of the reader is started (the driver's --reader) and hands over
 //                    to this one; the next step waits until it has ended
 //   pdf:PATH         File > Export PDF to the file PATH, without the file dialog
+//   menu:N           the strip's N-th menu (0 File, 1 Go, 2 Bottom) opened and left open, for a
+//                    picture on a real display (--screen); the next step closes it first
 //
 // While a modal dialog is open, keys, taps and resizes go to the dialog instead, and:
 //
@@ -61,10 +63,11 @@ struct DriverStep {
         SecondStart,
         MouseBack,
         MouseForward,
-        Pdf
+        Pdf,
+        Menu
     };
     Kind kind = Kind::Command;
-    std::uint32_t code = 0;       // command, virtual key, scroll request, or answer (MessageAnswer)
+    std::uint32_t code = 0;  // command, virtual key, scroll request, answer (MessageAnswer), menu
     std::uint32_t modifiers = 0;  // key: kModShift, kModControl and kModAlt of desktop_keys.h
     bool bottomBar = false;       // scroll: the lower pane's bar
     bool dialogBar = false;       // scroll: the open dialog's bar
