@@ -166,6 +166,11 @@ AboutBox::AboutBox(QWidget* owner, OpenInShellFunction openInShell, const Palett
     ok_->setGeometry(width - okSize.width() - link.x, height - okSize.height() - link.x,
                      okSize.width(), okSize.height());
     setFixedSize(width, height);
+    // Right to left the box is mirrored: the logo at the upper left, the version at the right.
+    if (isRightToLeft())
+        for (QWidget* control : {static_cast<QWidget*>(logo_), static_cast<QWidget*>(version_),
+                                 static_cast<QWidget*>(link_), static_cast<QWidget*>(ok_)})
+            control->setGeometry(QStyle::visualRect(Qt::RightToLeft, rect(), control->geometry()));
 
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     // The box stays open: the browser comes up beside it.

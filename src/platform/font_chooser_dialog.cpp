@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTextOption>
 #include <optional>
@@ -33,8 +34,11 @@ void Select(QListWidget* list, int row) {
     list->scrollToItem(list->item(row));
 }
 
+// Right to left the dialog is mirrored: the faces stand at the right, the sizes at the left.
 void Place(QWidget* widget, const ControlBox& box) {
-    widget->setGeometry(box.left, box.top, std::max(0, box.width), std::max(0, box.height));
+    const QRect at(box.left, box.top, std::max(0, box.width), std::max(0, box.height));
+    widget->setGeometry(
+        QStyle::visualRect(widget->layoutDirection(), widget->parentWidget()->rect(), at));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
@@ -20,8 +22,11 @@
 #include <utility>
 
 #include "core/ui_text.h"
+#include "platform/about_box.h"
 #include "platform/command_strip.h"
+#include "platform/font_chooser_dialog.h"
 #include "platform/interface_language.h"
+#include "platform/qt_draw_surface.h"
 
 namespace {
 
@@ -175,6 +180,53 @@ TEST(TranslationTest, TheHebrewMenuBarShowsEveryMenuRightToLeft) {
         EXPECT_LT(at.right(), right) << menu->text().toStdString();
         right = at.left();
     }
+}
+
+// Where the font chooser's lists and the About box's logo and version stand in one language.
+struct DialogPlaces {
+    QRect faces, sizes, logo, version;
+    int chooserWidth = 0;
+    int aboutWidth = 0;
+};
+
+DialogPlaces PlacesIn(const char* locale) {
+    const InterfaceLanguage language{QLocale(QString::fromLatin1(locale))};
+    DialogPlaces places;
+    PaneSettings block{};
+    block.FontAsciiBase = 1488;
+    QtDrawSurface surface(1, 1);
+    FontChooserDialog chooser(nullptr, &block, &surface);
+    chooser.resize(480, 640);
+    chooser.show();
+    places.faces = chooser.FaceList()->geometry();
+    places.sizes = chooser.SizeList()->geometry();
+    places.chooserWidth = chooser.width();
+    chooser.reject();
+    AboutBox about(nullptr, [](const char16_t*) {});
+    places.logo = about.Logo()->geometry();
+    places.version = about.Version()->geometry();
+    places.aboutWidth = about.width();
+    return places;
+}
+
+QRect Mirrored(const QRect& r, int width) {
+    return QRect(width - r.x() - r.width(), r.y(), r.width(), r.height());
+}
+
+TEST(TranslationTest, DialogsMadeOfControlsStandMirroredInHebrew) {
+    const DialogPlaces english = PlacesIn("en_US");
+    const DialogPlaces hebrew = PlacesIn("he_IL");
+    // English as always: faces at the left, the logo right of the version.
+    EXPECT_LT(english.faces.x(), english.sizes.x());
+    EXPECT_GT(english.logo.x(), english.version.x());
+    // Hebrew: the same boxes, each at its mirror place.
+    ASSERT_EQ(hebrew.chooserWidth, english.chooserWidth);
+    EXPECT_EQ(hebrew.faces, Mirrored(english.faces, english.chooserWidth));
+    EXPECT_EQ(hebrew.sizes, Mirrored(english.sizes, english.chooserWidth));
+    // The box may be wider for a longer version line: the logo keeps its margin from the edge.
+    EXPECT_EQ(hebrew.logo, Mirrored(english.logo, hebrew.aboutWidth));
+    EXPECT_EQ(hebrew.version.y(), english.version.y());
+    EXPECT_GT(hebrew.version.x(), hebrew.logo.x());
 }
 
 }  // namespace
