@@ -36,8 +36,9 @@ class DriverTest : public ::testing::Test {
         if (sized) arguments << QStringLiteral("--size") << QStringLiteral("480x640");
         if (!png.isEmpty()) arguments << QStringLiteral("--png") << png;
         arguments << steps;
-        const Finished run = RunToEnd(QStringLiteral(DRIVER_PATH), arguments,
-                                      ReaderEnvironment(dir.path(), dir.path()));
+        QProcessEnvironment environment = ReaderEnvironment(dir.path(), dir.path());
+        if (!language.isEmpty()) environment.insert(QStringLiteral("LANGUAGE"), language);
+        const Finished run = RunToEnd(QStringLiteral(DRIVER_PATH), arguments, environment);
         EXPECT_FALSE(run.crashed) << run.err;
         std::map<std::string, std::string> state = ParseState(run.out);
         state["exit"] = std::to_string(run.exitCode);
@@ -48,6 +49,7 @@ class DriverTest : public ::testing::Test {
 
     QTemporaryDir dir;
     QString store = dir.filePath(QStringLiteral("settings.sqlite"));
+    QString language;  // the interface's language when set; English otherwise
 };
 
 // The numbers in "range 0..24, position 7, at 466,21 size 14x229".
@@ -709,6 +711,75 @@ TEST_F(DriverTest, ATapOnTheMenuOverflowButtonPlaysAndTheNextStepsToo) {
     EXPECT_EQ(state["exit"], "0");
     EXPECT_NE(state["popup"].find("opened a menu, closed again"), std::string::npos);
     EXPECT_EQ(state["Lesson"], "3");
+}
+
+// A menu opened for a picture stays open until the next step, which closes it and plays; the
+// strip has three menus, so a fourth cannot be opened.
+TEST_F(DriverTest, AMenuStepOpensOneOfTheStripsMenusAndTheNextStepsPlay) {
+    auto opened = Drive({QStringLiteral("menu:1"), QStringLiteral("command:109")});
+    EXPECT_EQ(opened["exit"], "0");
+    EXPECT_EQ(opened["Lesson"], "3");
+    EXPECT_EQ(Drive({QStringLiteral("menu:2")})["exit"], "0");
+    EXPECT_EQ(Drive({QStringLiteral("menu:3")})["exit"], "3");
+}
+
+// The book's panes, the index list and the search keyboard are the reader's own drawing: a Hebrew
+// interface, laid out right to left, leaves every pixel of them as the English one has them,
+// while the menus and the dialogs' titles speak Hebrew.
+TEST_F(DriverTest, InHebrewThePanesTheIndexAndTheKeyboardAreDrawnAsInEnglish) {
+    const struct {
+        const char* name;
+        QStringList steps;
+    } cases[] = {
+        {"window", {}},
+        {"index", {QStringLiteral("command:119")}},
+        {"search", {QStringLiteral("command:116"), QStringLiteral("dialog:type:אלהים")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        language = QStringLiteral("en");
+        const QString englishPicture = Path("english.png");
+        auto english = Drive(c.steps, englishPicture);
+        language = QStringLiteral("he");
+        const QString hebrewPicture = Path("hebrew.png");
+        auto hebrew = Drive(c.steps, hebrewPicture);
+        ASSERT_EQ(english["exit"], "0");
+        ASSERT_EQ(hebrew["exit"], "0");
+        const QImage englishImage(englishPicture), hebrewImage(hebrewPicture);
+        ASSERT_FALSE(englishImage.isNull());
+        ASSERT_EQ(hebrewImage.size(), englishImage.size());
+
+        // The same panes below the strip, which itself is in Hebrew.
+        const int panesTop = Placed(english["TopScrollBar"]).top();
+        ASSERT_GT(panesTop, 0);
+        EXPECT_EQ(Placed(hebrew["TopScrollBar"]), Placed(english["TopScrollBar"]));
+        EXPECT_EQ(Placed(hebrew["BottomScrollBar"]), Placed(english["BottomScrollBar"]));
+        QRect same(0, panesTop, englishImage.width(), englishImage.height() - panesTop);
+        if (std::string(c.name) == "window") {
+            const QRect strip(0, 0, englishImage.width(), panesTop);
+            EXPECT_NE(hebrewImage.copy(strip), englishImage.copy(strip));
+        } else if (std::string(c.name) == "index") {
+            EXPECT_EQ(english["Dialog"], "Choose Section");
+            EXPECT_EQ(hebrew["Dialog"], "בחירת פרק");
+            EXPECT_EQ(hebrew["Index drawn"], english["Index drawn"]);
+            // The dialog covers the window: the whole picture is the index list and its bar.
+            EXPECT_EQ(hebrew["Dialog at"], "0,0");
+            same = englishImage.rect();
+        } else {
+            EXPECT_EQ(hebrew["search box"], "אלהים");
+            EXPECT_EQ(hebrew["Dialog at"], english["Dialog at"]);
+            EXPECT_EQ(hebrew["keyboard at"], english["keyboard at"]);
+            int dialogX = 0, dialogY = 0, keyboardX = 0, keyboardY = 0;
+            ASSERT_EQ(std::sscanf(english["Dialog at"].c_str(), "%d,%d", &dialogX, &dialogY), 2);
+            ASSERT_EQ(std::sscanf(english["keyboard at"].c_str(), "%d,%d", &keyboardX, &keyboardY),
+                      2);
+            // The letter keys, three rows of nine.
+            same = QRect(dialogX + keyboardX, dialogY + keyboardY, 9 * 17, 3 * 25);
+        }
+        EXPECT_TRUE(hebrewImage.copy(same) == englishImage.copy(same))
+            << "the pictures part within " << same.x() << "," << same.y() << " " << same.width()
+            << "x" << same.height();
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QTimer>
@@ -51,6 +52,15 @@ bool PressKey(QWidget& window, std::uint32_t virtualKey, std::uint32_t modifiers
     QApplication::sendEvent(&window, &press);
     QApplication::sendEvent(&window, &release);
     return true;
+}
+
+// The menu a menu:N step left open for a picture; only that one is closed by the next step, as
+// steps may play inside the event loop of a menu that a tap opened.
+QPointer<QWidget> menuLeftOpen;
+
+void CloseMenuLeftOpen() {
+    if (menuLeftOpen) menuLeftOpen->close();
+    menuLeftOpen = nullptr;
 }
 
 int ClosePopups() {
@@ -165,8 +175,7 @@ void WhenSecondCopiesEnded(std::function<void()> f) {
 }
 
 bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep& step) {
-    // A menu left open for a picture closes before anything else happens.
-    ClosePopups();
+    CloseMenuLeftOpen();
     if (step.kind == DriverStep::Kind::Answer) {
         boxes.QueueAnswer(static_cast<MessageAnswer>(step.code));
         return true;
@@ -217,7 +226,8 @@ bool PlayStep(ReaderSession& session, DriverMessageBox& boxes, const DriverStep&
             if (step.code >= static_cast<std::uint32_t>(menus.size())) return false;
             // Opens the menu as a click on its title would, without waiting for it to close.
             bar->setActiveAction(menus[static_cast<qsizetype>(step.code)]);
-            return QApplication::activePopupWidget() != nullptr;
+            menuLeftOpen = QApplication::activePopupWidget();
+            return menuLeftOpen != nullptr;
         }
         case DriverStep::Kind::Pdf:
             return ExportShownArticle(session.App(), QString::fromStdString(step.path));
@@ -315,7 +325,7 @@ QImage GrabReaderWindows(ReaderSession& session) {
 }
 
 void CancelOpenDialogs() {
-    ClosePopups();
+    CloseMenuLeftOpen();
     const std::vector<ModalDialog*> dialogs = RunningModalDialogs();
     for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it)
         if ((*it)->Dialog().isVisible()) (*it)->Dialog().reject();
