@@ -293,6 +293,14 @@ Cancel - Don&apos;t ask again</source>
         <source>Not Found!</source>
         <translation>לא נמצא!</translation>
     </message>
+    <message>
+        <source>Your settings could not be saved.</source>
+        <translation>לא ניתן היה לשמור את ההגדרות שלך.</translation>
+    </message>
+    <message>
+        <source>Your settings could not be read.</source>
+        <translation>לא ניתן היה לקרוא את ההגדרות שלך.</translation>
+    </message>
 </context>
 <context>
     <name>Print</name>

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/commands.h"
@@ -24,17 +25,21 @@ constexpr int kExitLockWaitMs = 3000;
 void TellSettingsNotSaved() {
     const std::string reason = SettingsFailureReason();
     std::fprintf(stderr, "pelmora: Your settings could not be saved: %s\n", reason.c_str());
-    ShowMessageBox(FillIn(UiText("Messages", "Your settings could not be saved: %1"),
-                          {Utf8ToUtf16(reason).value_or(u"")}),
+    const std::optional<std::u16string> said = Utf8ToUtf16(reason);
+    ShowMessageBox(said
+                       ? FillIn(UiText("Messages", "Your settings could not be saved: %1"), {*said})
+                       : UiText("Messages", "Your settings could not be saved."),
                    UiText("Messages", "Error"), MessageIcon::Warning);
 }
 
 void TellSettingsNotRead(const std::string& reason) {
+    const std::optional<std::u16string> said = Utf8ToUtf16(reason);
     const std::u16string text =
-        FillIn(UiText("Messages",
-                      "Your settings could not be read: %1.\n\nThis run starts from the defaults "
-                      "and saves at exit only what it changes."),
-               {Utf8ToUtf16(reason).value_or(u"")});
+        said ? FillIn(UiText("Messages",
+                             "Your settings could not be read: %1.\n\nThis run starts from the "
+                             "defaults and saves at exit only what it changes."),
+                      {*said})
+             : UiText("Messages", "Your settings could not be read.");
     ShowMessageBox(text, UiText("Messages", "Error"), MessageIcon::Warning,
                    WindowHandle::MainWindow);
 }
