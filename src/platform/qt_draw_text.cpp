@@ -1,0 +1,247 @@
+#include <QGlyphRun>
+#include <QPainter>
+#include <QVarLengthArray>
+#include <algorithm>
+
+#include "platform/qt_draw_surface.h"
+#include "platform/qt_surface_records.h"
+
+// Text on the Qt surface: units placed at their measured positions, points centred over their
+// letters, glyphs queued for one glyph run or copied from sprites, and clipped where their ink
+// can leave the text's rectangle.
+
+using qt_surface::DeviceRect;
+using qt_surface::LengthOf;
+using qt_surface::MaxCachedGlyphSize;
+using qt_surface::ToQColor;
+using qt_surface::ToQRect;
+
+// Draws the units left to right from x, the text cell's top at top. A point stands over the
+// letter drawn right after it (points are stored just before their letter), or over the letter
+// before it when none follows.
+void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
+                              const char16_t* shownAs, std::int32_t count, const QRect* clip) {
+    QVarLengthArray<char16_t, 64> shown(count);
+    QVarLengthArray<Font::Entry*, 64> entry(count);
+    QVarLengthArray<std::int32_t, 64> left(count + 1);
+    left[0] = x;
+    for (std::int32_t i = 0; i < count; ++i) {
+        shown[i] = font.Shown(text[i], shownAs ? shownAs[i] : 0);
+        entry[i] = &font.Measured(shown[i]);
+        left[i + 1] = left[i] + entry[i]->advance;
+    }
+    const std::int32_t width = left[count] - x;
+
+    if (objects_.bkMode == BkMode::Opaque && width > 0) {
+        QRect cell(x, top, width, font.height);
+        if (clip) cell &= *clip;
+        if (!cell.isEmpty()) {
+            FlushGlyphs();
+            Painter().fillRect(cell, ToQColor(objects_.bkColour));
+            Touched(cell);
+        }
+    }
+    const QColor colour = ToQColor(objects_.textColour);
+    const int baseline = top + font.ascent;
+
+    auto shapeAt = [&](std::int32_t i) -> const Shape& {
+        return font.ShapeOf(*entry[i], shown[i], &image_);
+    };
+    auto isPoint = [&](std::int32_t i) { return shapeAt(i).mark; };
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Shape& shape = shapeAt(i);
+        if (shape.blank) continue;
+        if (!shape.mark) {
+            AddGlyphs(shape, QPointF(left[i], baseline), colour, clip);
+            continue;
+        }
+        std::int32_t letter = i + 1;
+        while (letter < count && isPoint(letter)) ++letter;
+        if (letter == count) {
+            letter = i - 1;
+            while (letter >= 0 && isPoint(letter)) --letter;
+        }
+        const double centre =
+            letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : double(left[i]);
+        AddGlyphs(shape, QPointF(centre - shape.markInk.center().x(), baseline), colour, nullptr);
+    }
+}
+
+// The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
+// once on a scratch image.
+QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
+    const QRect box = DeviceRect(shape.ink, ratio_).adjusted(-4, -4, 4, 4);
+    // One scratch image and painter serve every shape: a painter costs more than a glyph.
+    if (scratch_.width() < box.width() || scratch_.height() < box.height()) {
+        if (scratchPainter_.isActive()) scratchPainter_.end();
+        scratch_ = QImage(std::max(box.width(), scratch_.width()),
+                          std::max(box.height(), scratch_.height()), QImage::Format_RGB32);
+    }
+    if (!scratchPainter_.isActive()) scratchPainter_.begin(&scratch_);
+    scratchPainter_.resetTransform();
+    scratchPainter_.fillRect(QRect(QPoint(0, 0), box.size()), Qt::white);
+    scratchPainter_.scale(ratio_, ratio_);
+    scratchPainter_.translate(-box.x() / ratio_, -box.y() / ratio_);
+    scratchPainter_.setPen(Qt::black);
+    for (const Shape::Part& part : shape.parts) {
+        QGlyphRun run;
+        run.setRawFont(*part.raw);
+        run.setGlyphIndexes({part.glyph});
+        run.setPositions({part.offset});
+        scratchPainter_.drawGlyphRun(QPointF(), run);
+    }
+    int left = box.width(), right = -1, top = box.height(), bottom = -1;
+    for (int y = 0; y < box.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
+        for (int x = 0; x < box.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == 0xFFFFFF) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
+}
+
+// Whether the shape at the pen position can paint outside the clip.
+bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& ink,
+                               const QRect& clip) {
+    // A pixel on every side for antialiasing: inside that, nothing can be cut.
+    if (clip.contains(ink)) return false;
+    const QPointF device = origin * ratio_;
+    const QPoint whole = device.toPoint();
+    // Glyphs placed between device pixels are drawn at another phase than the one measured.
+    const int slack = (device == QPointF(whole)) ? 0 : 1;
+    if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
+    const QRect painted = shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack);
+    const QRect deviceClip = DeviceRect(clip, ratio_);
+    return !painted.isEmpty() && !deviceClip.contains(painted);
+}
+
+// Queues the shape's glyphs at the pen position, or draws them clipped at once when they would
+// paint outside the clip.
+void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour,
+                              const QRect* clip) {
+    // A pixel on every side for antialiasing and the glyph's sub-pixel placement. At a whole
+    // pixel that is the shape's own box moved there.
+    const QPoint whole = origin.toPoint();
+    const QRect ink = QPointF(whole) == origin
+                          ? shape.inkBox.translated(whole)
+                          : shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
+    if (clip && LeavesClip(shape, origin, ink, *clip)) {
+        DrawClipped(shape, origin, colour, *clip);
+        Touched(ink & *clip);
+        return;
+    }
+    Painter();
+    const QRect device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
+    for (const Shape::Part& part : shape.parts) {
+        if (shape.mark) {
+            const PointOutline& outline = OutlineOf(part.raw, part.glyph);
+            if (outline.fitted) {
+                DrawFittedPoint(part.raw, part.glyph, outline, origin + part.offset, colour,
+                                device);
+                continue;
+            }
+        }
+        if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
+        if (part.raw != pendingFont_ || colour != pendingColour_) {
+            FlushGlyphs();
+            pendingFont_ = part.raw;
+            pendingColour_ = colour;
+        }
+        // After the flush, which forgets the pixels of the glyphs it draws.
+        pendingDevice_ |= device;
+        pendingGlyphs_.push_back(part.glyph);
+        pendingPositions_.push_back(origin + part.offset);
+    }
+    Touched(ink);
+}
+
+const PointOutline& QtDrawSurface::OutlineOf(const QRawFont* raw, quint32 glyph) const {
+    auto [it, made] = outlines_.try_emplace({raw, glyph});
+    if (made) it->second = FitPointToPixels(*raw, glyph, ratio_);
+    return it->second;
+}
+
+// Draws a point from its outline moved onto the pixel grid: copied from a sprite where one serves,
+// else filled at once, after the queued glyphs whose pixels (device) it may share.
+void QtDrawSurface::DrawFittedPoint(const QRawFont* raw, quint32 glyph, const PointOutline& outline,
+                                    QPointF position, const QColor& colour, const QRect& device) {
+    const QPointF fitted = FittedPointPosition(outline, position, ratio_);
+    if (DrawSprite(raw, glyph, fitted, colour, &outline)) return;
+    if (pendingDevice_.intersects(device)) FlushGlyphs();
+    FillOutline(Painter(), outline, fitted, colour);
+}
+
+// Draws the shape as if clipped: the pixels it may paint outside the clip are kept before and put
+// back after, so Qt needs no clip of its own (which would cost a table over the whole image).
+void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor& colour,
+                                const QRect& clip) {
+    FlushGlyphs();
+    const QPointF device = origin * ratio_;
+    const QPoint whole = device.toPoint();
+    const int slack = (device == QPointF(whole)) ? 1 : 2;
+    if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
+    const QRect area =
+        shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack) & image_.rect();
+    if (area.isEmpty()) return;
+    const QRect deviceClip = DeviceRect(clip, ratio_);
+
+    QVarLengthArray<QRgb, 4096> kept(qsizetype(area.width()) * area.height());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image_.constScanLine(y)) + area.left();
+        std::copy(line, line + area.width(),
+                  kept.data() + qsizetype(y - area.top()) * area.width());
+    }
+    QPainter& painter = Painter();
+    painter.setPen(colour);
+    for (const Shape::Part& part : shape.parts) {
+        QGlyphRun run;
+        run.setRawFont(*part.raw);
+        run.setGlyphIndexes({part.glyph});
+        run.setPositions({origin + part.offset});
+        painter.drawGlyphRun(QPointF(), run);
+    }
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        const QRgb* before = kept.data() + qsizetype(y - area.top()) * area.width() - area.left();
+        const bool rowInside = y >= deviceClip.top() && y <= deviceClip.bottom();
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (!rowInside || x < deviceClip.left() || x > deviceClip.right()) line[x] = before[x];
+        }
+    }
+}
+
+std::int32_t QtDrawSurface::DrawText(const char16_t* text, std::int32_t count, const Rect& rect) {
+    return DrawTextAs(text, nullptr, count, rect);
+}
+
+std::int32_t QtDrawSurface::DrawTextAs(const char16_t* text, const char16_t* shownAs,
+                                       std::int32_t count, const Rect& rect) {
+    Font& font = Selected();
+    const std::int32_t n = LengthOf(text, count);
+    std::int32_t width = 0;
+    for (std::int32_t i = 0; i < n; ++i) {
+        width += font.Advance(font.Shown(text[i], shownAs ? shownAs[i] : 0));
+    }
+    const std::int32_t height = font.height;
+    const std::int32_t x = rect.left + (rect.right - rect.left - width) / 2;
+    const std::int32_t y = rect.top + (rect.bottom - rect.top - height) / 2;
+    const QRect clip = ToQRect(rect);
+    if (clip.isEmpty()) return height;
+    DrawUnits(font, x, y, text, shownAs, n, &clip);
+    return height;
+}
+
+void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
+                               const char16_t* text, std::int32_t count) {
+    if (opaque && rect) {
+        FlushGlyphs();
+        Painter().fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
+        Touched(ToQRect(*rect));
+    }
+    DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);
+}

@@ -1,0 +1,203 @@
+#pragma once
+// The Qt surface's own records, shared by its source files and seen by no one else: what a unit
+// turns into in a font, the font with its table of units, a glyph's sprite, and the small
+// conversions between the surface's types and Qt's.
+
+#include <QChar>
+#include <QColor>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRect>
+#include <QRectF>
+#include <QTextLayout>
+#include <QVarLengthArray>
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/hebrew_fallback.h"
+#include "platform/qt_draw_surface.h"
+
+namespace qt_surface {
+
+inline QColor ToQColor(Colour c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+inline QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+inline std::int32_t LengthOf(const char16_t* text, std::int32_t count) {
+    if (!text) return 0;
+    if (count >= 0) return count;
+    std::int32_t n = 0;
+    while (text[n] != 0) ++n;
+    return n;
+}
+
+inline bool IsMark(char16_t c) {
+    const QChar::Category category = QChar::category(char32_t(c));
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
+}
+
+// The device pixels that a rectangle in logical coordinates covers at a device pixel ratio.
+inline QRect DeviceRect(const QRectF& logical, qreal ratio) {
+    return QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                  logical.height() * ratio)
+        .toAlignedRect();
+}
+
+// The device pixel size below which Qt's raster engine blends glyphs from its glyph cache one by
+// one (64, or less when QT_MAX_CACHED_GLYPH_SIZE asks for less).
+inline qreal MaxCachedGlyphSize() {
+    static const int size = [] {
+        const int asked = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE");
+        return asked > 0 ? std::min(asked, 64) : 64;
+    }();
+    return size;
+}
+
+}  // namespace qt_surface
+
+// What one unit turns into in a font: the glyphs Qt's own text drawing would give it, with their
+// raw fonts (the face or a fallback) and offsets from the pen position, shaped once.
+struct QtDrawSurface::Shape {
+    struct Part {
+        const QRawFont* raw = nullptr;
+        quint32 glyph = 0;
+        QPointF offset;  // from the pen position on the baseline
+    };
+    bool blank = true;  // draws nothing: a control character or a space
+    bool mark = false;  // a combining point: centred over its letter and never clipped
+    QRectF markInk;     // the point's ink box, by which it is centred
+    QRectF ink;         // every part's ink, from the pen position
+    QRect inkBox;       // the ink and a pixel on every side, in whole pixels
+    QVarLengthArray<Part, 2> parts;
+    // The device pixels the glyphs really paint with the pen on a whole device pixel, relative to
+    // it; measured only when the ink box alone cannot show that a clip would cut nothing.
+    std::optional<QRect> painted;
+};
+
+// A created font with its metrics, and the advance and glyphs of each unit met so far.
+struct QtDrawSurface::Font {
+    QFont font;
+    QFontMetrics metrics;
+    bool rawPositions;  // a symbol-encoded face that carries its own glyphs on 8-bit positions
+    bool hebrew;        // the face has Hebrew letters
+    // Asked of Qt once: every glyph drawn needs them, and each question looks up the font's engine.
+    std::int32_t height;
+    std::int32_t ascent;
+
+    struct Entry {
+        std::int32_t advance = -1;  // -1: not measured yet
+        bool shaped = false;
+        Shape shape;
+    };
+    std::unordered_map<char16_t, Entry> entries;
+    std::vector<std::unique_ptr<QRawFont>> rawFonts;  // each raw font once, at a fixed address
+
+    Font(const QFont& f, const QPaintDevice* device)
+        : font(f), metrics(f, device), height(metrics.height()), ascent(metrics.ascent()) {
+        const auto systems = QFontDatabase::writingSystems(QFontInfo(f).family());
+        rawPositions = systems.contains(QFontDatabase::Symbol);
+        hebrew = systems.contains(QFontDatabase::Hebrew);
+    }
+
+    // The character that shows for a unit in this face: the unit itself in a face with glyphs
+    // on the 8-bit positions, else what the caller says the unit stands for (shownAs), else the
+    // Hebrew character of the position, else the unit.
+    char16_t Shown(char16_t unit, char16_t shownAs) const {
+        if (rawPositions) return unit;
+        if (shownAs != 0) return shownAs;
+        const char16_t hebrew = HebrewForFontPosition(unit);
+        return hebrew != 0 ? hebrew : unit;
+    }
+
+    // The entry of a character that shows (see Shown), with its advance measured. Entries stay
+    // where they are while the font lives.
+    Entry& Measured(char16_t shown) {
+        Entry& entry = entries[shown];
+        if (entry.advance < 0) {
+            entry.advance = (shown < 32 || qt_surface::IsMark(shown))
+                                ? 0
+                                : metrics.horizontalAdvance(QChar(shown));
+        }
+        return entry;
+    }
+
+    std::int32_t Advance(char16_t shown) { return Measured(shown).advance; }
+
+    const Shape& ShapeOf(Entry& entry, char16_t shown, const QPaintDevice* device) {
+        if (!entry.shaped) {
+            entry.shaped = true;
+            MakeShape(shown, device, &entry.shape);
+        }
+        return entry.shape;
+    }
+
+    const QRawFont* Interned(const QRawFont& raw) {
+        for (const auto& known : rawFonts) {
+            if (*known == raw) return known.get();
+        }
+        rawFonts.push_back(std::make_unique<QRawFont>(raw));
+        return rawFonts.back().get();
+    }
+
+    // Lays the one character out as the painter's text drawing does (left to right, from the pen
+    // position) and keeps the glyphs that come out.
+    void MakeShape(char16_t shown, const QPaintDevice* device, Shape* shape) {
+        if (shown < 32 || shown == u' ') return;
+        shape->blank = false;
+        shape->mark = qt_surface::IsMark(shown);
+        if (shape->mark) shape->markInk = metrics.boundingRect(QChar{shown});
+        QTextLayout layout(QString(QChar{shown}), font, const_cast<QPaintDevice*>(device));
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const qreal baseline = line.ascent();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            const QRawFont* raw = Interned(run.rawFont());
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size(); ++i) {
+                const QPointF offset = positions[i] - QPointF(0, baseline);
+                shape->parts.push_back(Shape::Part{raw, glyphs[i], offset});
+                shape->ink |= raw->boundingRect(glyphs[i]).translated(offset);
+            }
+        }
+        shape->inkBox = shape->ink.adjusted(-1, -1, 1, 1).toAlignedRect();
+    }
+};
+
+// A glyph at one device phase: the pixels Qt's blending touches (coverage above zero, found by
+// painting it white on black, where even the faintest coverage shows), and what those pixels hold
+// after Qt paints the glyph in a pen colour over a background colour. Over a target whose touched
+// pixels all hold that background, copying them gives exactly Qt's result.
+struct QtDrawSurface::Sprite {
+    bool usable = false;  // false: the glyph always goes through Qt
+    QPointF phase;        // the fraction of the device position it is made at
+    QRect box;            // the touched pixels' bounds, from the whole device position
+    QRect scratchBox;     // where the glyph was painted to find them, from the same point
+    struct Span {
+        std::int32_t dx, dy, length;
+    };
+    std::vector<Span> spans;  // the touched pixels, row by row
+    std::int32_t pixels = 0;
+    struct Colours {
+        QRgb pen, background;
+        bool exact;  // false: Qt painted outside the touched pixels (never seen; Qt draws it)
+        std::vector<QRgb> pixels;
+    };
+    std::vector<Colours> colours;
+};
