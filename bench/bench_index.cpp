@@ -56,7 +56,7 @@ void BM_OpenIndex_QtSurface(benchmark::State& state) {
     if (drawn <= 0) state.SkipWithError("the index did not open");
     state.counters["lines_drawn"] = drawn;
 }
-BENCHMARK(BM_OpenIndex_QtSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenIndex_QtSurface)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_OpenIndexWithNewImage_QtSurface(benchmark::State& state) {
     Reader reader;
@@ -69,7 +69,9 @@ void BM_OpenIndexWithNewImage_QtSurface(benchmark::State& state) {
     if (drawn <= 0) state.SkipWithError("the index did not open");
     state.counters["lines_drawn"] = drawn;
 }
-BENCHMARK(BM_OpenIndexWithNewImage_QtSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenIndexWithNewImage_QtSurface)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace
 

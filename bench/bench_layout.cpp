@@ -125,13 +125,21 @@ void BM_LayoutLargestChunk_QtSurface(benchmark::State& state) {
     QtDrawSurface surface(std::int32_t(state.range(0)), kPaneHeight, 96);
     RunLayout(state, surface);
 }
-BENCHMARK(BM_LayoutLargestChunk_QtSurface)->Arg(240)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutLargestChunk_QtSurface)
+    ->Arg(240)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 void BM_PaintPage_QtSurface(benchmark::State& state) {
     QtDrawSurface surface(std::int32_t(state.range(0)), kPaneHeight, 96);
     RunPaint(state, surface, nullptr);
 }
-BENCHMARK(BM_PaintPage_QtSurface)->Arg(240)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintPage_QtSurface)
+    ->Arg(240)
+    ->Arg(800)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 #endif
 
 }  // namespace
