@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,6 +20,7 @@
 #include "platform/command_strip.h"
 #include "platform/main_window_scroll_bars.h"
 #include "platform/pane_accessible.h"
+#include "platform/program_icon.h"
 #include "platform/qt_event_codes.h"
 
 MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
@@ -31,7 +31,7 @@ MainWindow::MainWindow(MainWindowEvents& events, QSize clientSize)
     // First: the title's change may already have Qt build the window's accessible object.
     InstallDrawnPartsAccessibility();
     setWindowTitle(QString::fromUtf8(kMainWindowTitle));
-    setWindowIcon(QIcon(QStringLiteral(":/pelmora/pelmora.png")));
+    setWindowIcon(ProgramIcon());
     // The image covers every pixel: Qt need not clear the window before the copy.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);

@@ -23,6 +23,7 @@
 #include "app/desktop_keys.h"
 #include "app/event_codes.h"
 #include "platform/main_window_scroll_bars.h"
+#include "platform/program_icon.h"
 #include "platform/qt_event_codes.h"
 #include "recording_window_events.h"
 
@@ -52,6 +53,20 @@ TEST_F(MainWindowTest, TitleAndClientSizeAsAsked) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Kelvane (Orlimet)"));
     EXPECT_EQ(window.size(), QSize(320, 240));
     EXPECT_EQ(window.Surface().Image().size(), QSize(320, 240));
+}
+
+// The window's icon is built in as a pixel table; it must be the picture installed for the desktop
+// (a drawing changed and only one of the two written again shows here).
+TEST_F(MainWindowTest, IconIsTheInstalledPictureWithoutDecodingAFile) {
+    QImage installed(QStringLiteral(PELMORA_SOURCE_DIR "/src/platform/resources/pelmora.png"));
+    ASSERT_FALSE(installed.isNull());
+    installed = installed.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(ProgramIconImage(), installed);
+    const QImage shown = window.windowIcon()
+                             .pixmap(QSize(48, 48), 1.0)
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(shown, installed);
 }
 
 TEST_F(MainWindowTest, ShowingAndResizingLayOutThenPaintIntoTheImage) {

@@ -1,11 +1,14 @@
-// Draws the reader's 48 x 48 program icon. Run once after changing it; the PNG it writes is kept
-// in the source tree and built into the program as a Qt resource. (The tool button pictures are
-// drawn by the program itself, at every size and ratio: platform/tool_pictures.h.)
+// Draws the reader's 48 x 48 program icon. Run once after changing it; both files it writes are
+// kept in the source tree: the PNG is installed for the desktop, and its pixels as a C++ table
+// (program_icon_pixels.inc) are the window's icon, which then needs no image decoder at start-up
+// (platform/program_icon.h). (The tool button pictures are drawn by the program itself, at every
+// size and ratio: platform/tool_pictures.h.)
 //
 //   draw_images <output folder>
 
 #include <QColor>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -64,6 +67,23 @@ QImage ProgramIcon() {
     return icon;
 }
 
+// The icon's pixels as unpremultiplied ARGB words, row by row, for a C++ array's braces.
+bool WritePixelTable(const QImage& icon, const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QImage pixels = icon.convertToFormat(QImage::Format_ARGB32);
+    QByteArray text =
+        "// Written by draw_images from the same drawing as pelmora.png: do not edit.\n";
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x) {
+            text += QByteArray::number(line[x], 16).rightJustified(8, '0').prepend("0x");
+            text += (x % 8 == 7) ? ",\n" : ", ";
+        }
+    }
+    return file.write(text) == text.size();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +92,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    const bool ok = ProgramIcon().save(out.filePath("pelmora.png"));
+    const QImage icon = ProgramIcon();
+    const bool ok = icon.save(out.filePath("pelmora.png")) &&
+                    WritePixelTable(icon, out.filePath("program_icon_pixels.inc"));
     if (!ok) std::fprintf(stderr, "draw_images: cannot write to %s\n", argv[1]);
     return ok ? 0 : 1;
 }
