@@ -16,7 +16,7 @@ for ratio in 1 2; do
         valgrind --tool=callgrind --instr-atstart=no --callgrind-out-file="$out/cg.out" \
         "$build/bench/bench_shell" --benchmark_min_time=1 "$@" >/dev/null 2>&1
     # Each dump's trigger names the benchmark and its iterations; its totals line is the count.
-    for file in "$out"/cg.out.*; do
+    for file in $(ls -v "$out"/cg.out.*); do
         awk '/^desc: Trigger: Client Request: / { name = $5; iterations = $7 }
              /^totals: / && iterations { print name, iterations, $2; iterations = 0 }' "$file"
     done | awk '{ count[$1] += $3; steps[$1] += $2; if (!($1 in order)) order[$1] = ++n; names[order[$1]] = $1 }
