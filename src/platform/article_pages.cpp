@@ -5,12 +5,14 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "core/unpointed.h"
 #include "platform/page_draw_surface.h"
+#include "platform/pdf_actual_text.h"
 #include "platform/qt_draw_surface.h"
 #include "textpane/paint.h"
 #include "textpane/pane.h"
@@ -79,21 +81,45 @@ void PlaceLines(TextPane* pane, std::int32_t pageHeight, std::vector<std::vector
     }
 }
 
-void DrawHeader(QPainter& painter, const QFont& font, const QString& title, int page, int pages,
-                std::int32_t width, std::int32_t height) {
-    painter.setFont(font);
+// Draws the text on one line in the band, aligned as given and centred upright, as the glyph runs
+// of Qt's layout of it: the log counts each run, and with kept set they are one span of its text.
+void DrawLabel(QPainter& painter, PdfTextLog* log, const QFont& font, const QString& text,
+               const QRectF& band, Qt::Alignment alignment, bool kept) {
+    QTextLayout layout(text, font);
+    QTextOption option(alignment);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(band.width());
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    const QPointF origin(band.left(), band.top() + (band.height() - line.height()) / 2);
+    if (log && kept) log->Begin(text.toStdU16String());
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        painter.drawGlyphRun(origin, run);
+        if (log) log->Drawn();
+    }
+    if (log && kept) log->End();
+}
+
+void DrawHeader(QPainter& painter, PdfTextLog* log, const QFont& font, const QString& title,
+                int page, int pages, std::int32_t width, std::int32_t height) {
     painter.setPen(Qt::black);
     const QRectF band(0, 0, width, height - kUnitsPerPixel * 4);
-    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, title);
-    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("%1 / %2").arg(page).arg(pages));
+    // The title's points come back only through its kept text; the page number's digits read
+    // back as they are.
+    DrawLabel(painter, log, font, title, band, Qt::AlignRight | Qt::AlignVCenter, true);
+    DrawLabel(painter, log, font, QStringLiteral("%1 / %2").arg(page).arg(pages), band,
+              Qt::AlignLeft | Qt::AlignVCenter, false);
     painter.fillRect(QRectF(0, height - kUnitsPerPixel * 3, width, kUnitsPerPixel / 2.0),
                      Qt::black);
 }
 
 }  // namespace
 
-int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article) {
+int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article, PdfTextLog* log) {
     // The painter begins on the device only once the text is laid out, which needs no device: a
     // text that cannot be laid out leaves no empty file or print job behind.
     QPainter painter;
@@ -105,7 +131,7 @@ int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article) {
     PaneSettings settings = article.settings;
     const std::int32_t pixels = settings.fontSize != 0 ? settings.fontSize : kDefaultPixelSize;
     settings.fontSize = pixels * kUnitsPerPixel;
-    PageDrawSurface surface(painter, kUnitsPerInch);
+    PageDrawSurface surface(painter, kUnitsPerInch, log);
     DisplayContext display;
     display.options = article.options;
     display.colours = kDayPalette;  // paper is white, whatever the screen shows
@@ -129,6 +155,7 @@ int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article) {
     std::vector<std::vector<Slice>> pages(1);
     std::int32_t y = 0;
     PlaceLines(main.get(), bodyHeight, pages, y);
+    main->punctuation = Punctuation::Scripture;
     if (commentary) {
         // The commentary follows after an empty row of the text's size, on a page of its own when
         // not even that fits.
@@ -150,7 +177,8 @@ int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article) {
         if (page > 0 && !device.newPage()) return 0;
         painter.resetTransform();
         painter.scale(scale, scale);
-        DrawHeader(painter, headerFont, title, page + 1, count, width, headerHeight);
+        if (log) log->NewPage();
+        DrawHeader(painter, log, headerFont, title, page + 1, count, width, headerHeight);
         for (const Slice& slice : pages[std::size_t(page)]) {
             slice.pane->topRow = slice.topRow;
             slice.pane->top = headerHeight + slice.y;
@@ -165,9 +193,17 @@ int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article) {
 }
 
 int WriteArticlePdf(const QString& path, const ArticleText& article) {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("pelmora"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    return PrintArticlePages(writer, article);
+    PdfTextLog log;
+    int pages = 0;
+    {
+        // The writer closes the file when it goes.
+        QPdfWriter writer(path);
+        writer.setCreator(QStringLiteral("pelmora"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        pages = PrintArticlePages(writer, article, &log);
+    }
+    // A file whose text cannot be marked still shows every page: it is kept as written.
+    if (pages > 0) AddActualText(path, log);
+    return pages;
 }

@@ -13,6 +13,7 @@
 #include "textpane/display_text.h"
 
 class QPagedPaintDevice;
+struct PdfTextLog;
 
 struct ArticleText {
     const std::uint8_t* main = nullptr;  // the main text's chunk as the upper pane holds it
@@ -28,9 +29,12 @@ struct ArticleText {
 inline constexpr std::int32_t kScreenPixelsPerInch = 96;
 
 // Draws the article's pages on the device, which must not have a painter yet. Returns the number
-// of pages, 0 when the text could not be laid out or the device not painted.
-int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article);
+// of pages, 0 when the text could not be laid out or the device not painted. With a log, the
+// words drawn and the glyph runs that show them are noted page by page (see pdf_actual_text.h).
+int PrintArticlePages(QPagedPaintDevice& device, const ArticleText& article,
+                      PdfTextLog* log = nullptr);
 
-// Writes the article's pages to a PDF file at path, A4 with 15 mm margins. Returns the number of
-// pages, 0 when nothing could be written.
+// Writes the article's pages to a PDF file at path, A4 with 15 mm margins, each word's glyphs
+// marked with the word's text in reading order. Returns the number of pages, 0 when nothing could
+// be written.
 int WriteArticlePdf(const QString& path, const ArticleText& article);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/hebrew_fallback.h"
+#include "platform/pdf_actual_text.h"
 #include "platform/qt_draw_surface.h"
 
 namespace {
@@ -110,8 +111,8 @@ struct PageDrawSurface::Font {
     }
 };
 
-PageDrawSurface::PageDrawSurface(QPainter& painter, std::int32_t dpi)
-    : painter_(painter), dpi_(dpi) {}
+PageDrawSurface::PageDrawSurface(QPainter& painter, std::int32_t dpi, PdfTextLog* log)
+    : painter_(painter), dpi_(dpi), log_(log) {}
 
 PageDrawSurface::~PageDrawSurface() = default;
 
@@ -185,9 +186,12 @@ void PageDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, co
     if (objects_.bkMode == BkMode::Opaque && width > 0) {
         QRectF cell(x, top, width, font.metrics.height());
         if (clip) cell &= ToQRectF(*clip);
-        if (!cell.isEmpty()) painter_.fillRect(cell, ToQColor(objects_.bkColour));
+        if (!cell.isEmpty()) {
+            DrawWord();
+            painter_.fillRect(cell, ToQColor(objects_.bkColour));
+        }
     }
-    painter_.setPen(ToQColor(objects_.textColour));
+    const QColor colour = ToQColor(objects_.textColour);
     const qreal baseline = top + font.metrics.ascent();
     for (std::int32_t i = 0; i < count; ++i) {
         QPointF pen(left[i], baseline);
@@ -204,7 +208,8 @@ void PageDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, co
                 letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : qreal(left[i]);
             pen.setX(centre - ink.center().x());
         }
-        for (const Font::Glyph& glyph : entry[i]->glyphs) painter_.drawGlyphRun(pen, glyph.run);
+        for (const Font::Glyph& glyph : entry[i]->glyphs)
+            DrawGlyph(PendingGlyph{pen, glyph.run, colour, entry[i]->mark});
     }
 }
 
@@ -229,13 +234,18 @@ std::int32_t PageDrawSurface::DrawTextAs(const char16_t* text, const char16_t* s
 
 void PageDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                                  const char16_t* text, std::int32_t count) {
-    if (opaque && rect) painter_.fillRect(ToQRectF(*rect), ToQColor(objects_.bkColour));
+    if (opaque && rect) {
+        DrawWord();
+        painter_.fillRect(ToQRectF(*rect), ToQColor(objects_.bkColour));
+    }
     DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);
 }
 
 void PageDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {
-    if (const std::optional<Colour> colour = objects_.BrushColour(brush))
+    if (const std::optional<Colour> colour = objects_.BrushColour(brush)) {
+        DrawWord();
         painter_.fillRect(ToQRectF(rect), ToQColor(*colour));
+    }
 }
 
 void PageDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t right,
@@ -245,6 +255,7 @@ void PageDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_
     if (width <= 0 || height <= 0) return;
     const std::optional<Colour> pen = objects_.PenColour(objects_.pen);
     const std::optional<Colour> brush = objects_.BrushColour(objects_.brush);
+    DrawWord();
     if (brush) {
         const QRectF inside = pen ? QRectF(left + 1, top + 1, width - 2, height - 2)
                                   : QRectF(left, top, width, height);
@@ -271,6 +282,7 @@ void PageDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitma
             picture.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }
+    DrawWord();
     painter_.drawImage(QPointF(x, y), picture);
 }
 
@@ -281,4 +293,59 @@ std::int32_t PageDrawSurface::GetDeviceCaps(DeviceCap) {
 // Pages are drawn in the faces the screen offers: the list is the screen surface's.
 void PageDrawSurface::EnumFonts(const std::function<int(const EnumeratedFont&)>& callback) {
     QtDrawSurface(1, 1).EnumFonts(callback);
+}
+
+bool PageDrawSurface::KeepsText() const {
+    return log_ != nullptr;
+}
+
+void PageDrawSurface::BeginActualText(std::u16string_view text) {
+    if (!log_) return;
+    DrawWord();
+    log_->Begin(text);
+    inWord_ = true;
+}
+
+void PageDrawSurface::EndActualText() {
+    if (!log_) return;
+    DrawWord();
+    log_->End();
+    inWord_ = false;
+}
+
+void PageDrawSurface::DrawGlyph(const PendingGlyph& glyph) {
+    if (inWord_) {
+        word_.push_back(glyph);
+        return;
+    }
+    painter_.setPen(glyph.colour);
+    painter_.drawGlyphRun(glyph.pen, glyph.run);
+    if (log_) log_->Drawn();
+}
+
+// A PDF reader spreads a word's kept text over the box from the first glyph drawn in it to the
+// end of the last one, so the word's glyphs go out from left to right whatever order they were
+// drawn in: letter by letter, each letter's points before it, so that the box ends where the
+// rightmost letter does. The ink is the same in any order.
+void PageDrawSurface::DrawWord() {
+    if (word_.empty()) return;
+    struct Cluster {
+        qreal x;
+        std::size_t first;  // the letter (or a point without one) and the points drawn after it
+        std::size_t end;
+    };
+    std::vector<Cluster> clusters;
+    for (std::size_t i = 0; i < word_.size(); ++i) {
+        if (clusters.empty() || !word_[i].mark) clusters.push_back(Cluster{word_[i].pen.x(), i, i});
+        clusters.back().end = i + 1;
+    }
+    std::stable_sort(clusters.begin(), clusters.end(),
+                     [](const Cluster& a, const Cluster& b) { return a.x < b.x; });
+    const bool wasInWord = std::exchange(inWord_, false);
+    for (const Cluster& cluster : clusters) {
+        for (std::size_t i = cluster.first + 1; i < cluster.end; ++i) DrawGlyph(word_[i]);
+        DrawGlyph(word_[cluster.first]);
+    }
+    inWord_ = wasInWord;
+    word_.clear();
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "settings/pane_settings.h"  // kFaceNameUnits, the face-name length shared with the settings
@@ -189,4 +190,12 @@ class DrawSurface {
 
     // Calls back once per installed face; a callback result of 0 stops the enumeration.
     virtual void EnumFonts(const std::function<int(const EnumeratedFont&)>& callback) = 0;
+
+    // A surface that keeps its text for reading back (a PDF page) takes, around the drawing of
+    // each word, the characters the word stands for in reading order: the glyphs drawn between
+    // BeginActualText and EndActualText show text. Painting asks KeepsText first and spares the
+    // conversion where the answer is no, as it is on the screen.
+    virtual bool KeepsText() const { return false; }
+    virtual void BeginActualText(std::u16string_view text) { (void)text; }
+    virtual void EndActualText() {}
 };

@@ -103,8 +103,8 @@ void DrawTextLine(TextPane& pane, const LineEntry& line, std::int32_t y) {
     const Word word = LeftToRightFirstWord(pane, line);
     const RunFit fit =
         FitRun(*pane.surface, *pane.display, text + word.start, line.firstWordWidth, word.count);
-    DrawCentred(*pane.surface, *pane.display, text + word.start, fit.count,
-                PaneBox{line.x - line.firstWordWidth, y, fit.width, line.height});
+    DrawCentredRun(&pane, text + word.start, fit.count,
+                   PaneBox{line.x - line.firstWordWidth, y, fit.width, line.height});
     const std::size_t bodyStart = SkipSpaces(pane, word.start + std::size_t(word.count));
     DrawRun(&pane, text + bodyStart, line.length, body);
 }

@@ -45,6 +45,11 @@ void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const 
 // its letter and the holam point at the letter's upper left. Leaves the background transparent.
 void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect);
 
+// As DrawCentred on the pane's surface and display, with the run's text given to a surface that
+// keeps it.
+void DrawCentredRun(TextPane* pane, const std::uint8_t* run, std::int32_t count,
+                    const PaneBox& box);
+
 // Draws the run's display text on one line, centred both ways in the box.
 void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
                  std::int32_t count, const PaneBox& box);

@@ -1,9 +1,14 @@
 // Drawing runs of codes: glyph by glyph with each point over its letter, or as one centred display
 // text; and the fills the pane and the dialogs share.
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "core/hebrew_letters.h"
+#include "core/unpointed.h"
+#include "core/utf8.h"
 #include "textpane/char_tables.h"
+#include "textpane/copy_text.h"
 #include "textpane/paint.h"
 #include "textpane/pane.h"
 #include "textpane/pane_glyphs.h"
@@ -29,6 +34,34 @@ std::int32_t CodesBeforeNul(const std::uint8_t* run, std::int32_t count) {
     return n;
 }
 
+bool IsWordCode(std::uint8_t code) {
+    return code != kSpaceCode && code != 0;
+}
+
+// Tells a surface that keeps its text what the pane's codes [first, end) read as, before their
+// glyphs are drawn: the record's reading order and the pane's punctuation, as copying gives them.
+// Returns whether the surface was told (codes outside the pane's text are not), so that the
+// caller ends the text after the glyphs.
+bool BeginActualText(TextPane& pane, const std::uint8_t* first, const std::uint8_t* end) {
+    const std::uint8_t* text = pane.text.get();
+    if (!pane.surface->KeepsText() || !text || first < text || end <= first ||
+        end > text + pane.textLength) {
+        return false;
+    }
+    const std::size_t start = std::size_t(first - text);
+    const std::size_t last = std::size_t(end - text) - 1;
+    const std::optional<std::u16string> read =
+        Utf8ToUtf16(SelectedUnicode(text, pane.textLength, start, last, pane.punctuation));
+    if (!read || read->empty()) return false;
+    // With the points hidden the page shows bare letters, and its text is bare too.
+    if (pane.display && pane.display->options.pointsHidden) {
+        pane.surface->BeginActualText(WithoutPoints(*read));
+    } else {
+        pane.surface->BeginActualText(*read);
+    }
+    return true;
+}
+
 }  // namespace
 
 void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const PaneBox& box) {
@@ -36,8 +69,15 @@ void DrawRun(TextPane* pane, const std::uint8_t* run, std::int32_t count, const 
     if (layout == kLayoutUnicode || layout == kLayout128Base) {
         DrawGlyphs(pane, run, count, Rect{box.x, box.y, box.x + box.width, box.y + box.height});
     } else {
-        DrawCentred(*pane->surface, *pane->display, run, count, box);
+        DrawCentredRun(pane, run, count, box);
     }
+}
+
+void DrawCentredRun(TextPane* pane, const std::uint8_t* run, std::int32_t count,
+                    const PaneBox& box) {
+    const bool kept = BeginActualText(*pane, run, run + CodesBeforeNul(run, count));
+    DrawCentred(*pane->surface, *pane->display, run, count, box);
+    if (kept) pane->surface->EndActualText();
 }
 
 void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, const Rect& rect) {
@@ -46,8 +86,16 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
     surface.SetBkMode(BkMode::Transparent);
     Rect box{rect.right, rect.top, rect.right, rect.bottom};
     std::int32_t advance = 0;
+    // The words are drawn last code first; each is one piece of kept text.
+    const bool keepsText = surface.KeepsText();
+    bool inWord = false;
     for (std::int32_t i = count - 1; i >= 0; --i) {
         const std::uint8_t code = run[i];
+        if (keepsText && !inWord && IsWordCode(code)) {
+            std::int32_t first = i;
+            while (first > 0 && IsWordCode(run[first - 1])) --first;
+            inWord = BeginActualText(*pane, run + first, run + i + 1);
+        }
         if (!IsPointCode(code)) {
             advance = AdvanceOfCode(*pane, code);
             if (advance == kUnmeasuredWidth) {
@@ -81,6 +129,10 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
             }
         }
         box.right = box.left;
+        if (inWord && (i == 0 || !IsWordCode(run[i - 1]))) {
+            surface.EndActualText();
+            inWord = false;
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include "textpane/font_cache.h"
 #include "textpane/layout.h"
 #include "textpane/pane_display.h"
+#include "textpane/punctuation.h"
 #include "textpane/selection.h"
 
 struct TextPane {
@@ -40,6 +41,9 @@ struct TextPane {
     // scrolled by hand since.
     std::uint16_t hitTopRow = 0;
     PaneSelection selection{};  // text selected with the mouse; dropped by every layout
+    // How the text's hyphens and colons read back where a surface keeps the drawn text: as the
+    // scripture's maqaf and sof pasuq in the main text, as typed in the commentary.
+    Punctuation punctuation = Punctuation::Ascii;
 };
 
 void FreePane(TextPane* pane, bool freeRecord);

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "book_source_records.h"
@@ -638,13 +639,12 @@ TEST_F(DriverTest, ExportPdfWritesGenesis12AsTextOnPagesWithTitleAndPageNumbers)
     const std::vector<std::string> source =
         SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-12.txt", 23);
     ASSERT_GT(source.size(), 3u);
-    // The first verse's words, bare, with the maqaf drawn as the page draws it: "-". (The sof
-    // pasuq after them, a ":" on the page, is a neutral that pdftotext's own ordering may move
-    // across the space.)
-    QString verse = QString::fromStdString(Unpointed(Copied(source[2])));
-    verse.truncate(verse.indexOf(QString::fromUtf8(kSofPasuq)));
-    verse.replace(QString::fromUtf8(kMaqaf), QStringLiteral("-"));
-    ASSERT_GT(verse.size(), 40);
+    // The first verse as the book has it: its points, each dagesh a combining mark after its
+    // letter, its maqafs and the sof pasuq that ends it.
+    std::string verse = Copied(source[2]);
+    verse.resize(verse.find(kSofPasuq) + std::strlen(kSofPasuq));
+    ASSERT_GT(verse.size(), 80u);
+    ASSERT_NE(verse.find(kMaqaf), std::string::npos);
 
     // With the points hidden the text is bare letters: the verse comes back word for word.
     const QString bare = Path("bare.pdf");
@@ -652,15 +652,18 @@ TEST_F(DriverTest, ExportPdfWritesGenesis12AsTextOnPagesWithTitleAndPageNumbers)
     EXPECT_EQ(hidden["exit"], "0");
     EXPECT_EQ(hidden["Points mark"], "off");
     const std::string bareText = PdfText(bare);
-    EXPECT_NE(bareText.find(verse.toStdString()), std::string::npos) << bareText.substr(0, 600);
+    EXPECT_NE(bareText.find(Unpointed(verse)), std::string::npos) << bareText.substr(0, 600);
 
-    // With the points: the same letters in the same order, and the points are text too.
+    // With the points: the verse with every point on its letter, in reading order, and no letter
+    // anywhere comes back as a pointed presentation form.
     const QString pointed = Path("pointed.pdf");
     auto shown = Drive({QStringLiteral("command:140"), QStringLiteral("pdf:") + pointed});
     EXPECT_EQ(shown["Points mark"], "on");
     const std::string text = PdfText(pointed);
-    EXPECT_NE(LettersOf(text).find(LettersOf(verse.toStdString())), std::string::npos);
-    EXPECT_GT(text.size(), bareText.size());
+    EXPECT_NE(text.find(verse), std::string::npos) << text.substr(0, 600);
+    const QString all = QString::fromStdString(text);
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("[\\x{FB1D}-\\x{FB4F}]"))));
+    EXPECT_EQ(LettersOf(text), LettersOf(bareText));
 
     // Pages end in form feeds; each begins with its header line: "page / pages" and the title.
     const std::string laidOut = PdfText(bare, true);
