@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "core/message_box.h"
+#include "platform/pdf_actual_text.h"
 
 ArticleText ShownArticle(const AppState& app) {
     ArticleText article;
@@ -27,6 +28,18 @@ ArticleText ShownArticle(const AppState& app) {
 
 bool ExportShownArticle(const AppState& app, const QString& path) {
     return WriteArticlePdf(path, ShownArticle(app)) > 0;
+}
+
+int PrintArticle(QPrinter& printer, const ArticleText& article) {
+    const QString file = printer.outputFileName();
+    if (printer.outputFormat() != QPrinter::PdfFormat || file.isEmpty())
+        return PrintArticlePages(printer, article);
+    PdfTextLog log;
+    const int pages = PrintArticlePages(printer, article, &log);
+    // The printer has finished the file when its painter ended; a file that cannot be marked
+    // keeps every page as printed.
+    if (pages > 0) AddActualText(file, log);
+    return pages;
 }
 
 namespace {
@@ -50,7 +63,7 @@ void Print(AppState& app, QWidget* owner) {
     QPrintDialog dialog(&printer, owner);
     dialog.setWindowTitle(QCoreApplication::translate("Print", "Print"));
     if (dialog.exec() != QDialog::Accepted) return;
-    if (PrintArticlePages(printer, ShownArticle(app)) > 0) return;
+    if (PrintArticle(printer, ShownArticle(app)) > 0) return;
     ShowMessageBox(
         QCoreApplication::translate("Print", "The article could not be printed.").toStdU16String(),
         u"", MessageIcon::Error, MessageOwner::MainWindow);

@@ -9,6 +9,7 @@
 #include "platform/article_pages.h"
 
 struct AppState;
+class QPrinter;
 class QWidget;
 
 // The article the panes show: their texts, the upper pane's font and the display options in force.
@@ -16,6 +17,10 @@ ArticleText ShownArticle(const AppState& app);
 
 // Writes the shown article to a PDF file at path; false (and nothing said) when it cannot be.
 bool ExportShownArticle(const AppState& app, const QString& path);
+
+// Prints the article on the printer as PrintArticlePages does. Printed to a PDF file (the print
+// dialog's file printer), the file's words are marked with their text as an exported PDF's are.
+int PrintArticle(QPrinter& printer, const ArticleText& article);
 
 // Sets the exportPdf and printArticle hooks: their dialogs belong to the window owner gives.
 void InstallPrintHooks(AppState& app, std::function<QWidget*()> owner);

@@ -7,14 +7,17 @@
 #include <QDir>
 #include <QImage>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "book_source_records.h"
 #include "content/chunk.h"
 #include "platform/article_pages.h"
+#include "platform/article_print.h"
 
 namespace {
 
@@ -59,6 +62,18 @@ std::string ReadBytes(const QString& path) {
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
+// The first verse of Genesis 12 as the book's source has it, as copying gives it back: in NFC,
+// with the qamats qatan and the holam haser for vav as the plain qamats and holam.
+std::string FirstVerse() {
+    const std::vector<std::string> source =
+        SourceRecords(std::string(BOOK_SOURCE_DIR) + "/main-12.txt", 23);
+    if (source.size() < 3) return {};
+    QString text = QString::fromStdString(source[2]);
+    text.replace(QChar(0x05C7), QChar(0x05B8)).replace(QChar(0x05BA), QChar(0x05B9));
+    text = text.normalized(QString::NormalizationForm_C);
+    return text.left(text.indexOf(QChar(0x05C3)) + 1).toStdString();
+}
+
 // Genesis 12 and its commentary as the reader exports them with the points shown, written by
 // Qt's PDF writer alone, with the log of its words.
 class Genesis12Pdf : public ::testing::Test {
@@ -71,7 +86,7 @@ class Genesis12Pdf : public ::testing::Test {
         main_ = LoadChunk(23, &result, &mainLength);
         commentary_ = LoadChunk(24, &result, &commentaryLength);
         ASSERT_TRUE(main_ && commentary_);
-        ArticleText article;
+        ArticleText& article = article_;
         article.main = main_.get();
         article.mainLength = mainLength;
         article.commentary = commentary_.get();
@@ -98,6 +113,7 @@ class Genesis12Pdf : public ::testing::Test {
     }
 
     QTemporaryDir dir_;
+    ArticleText article_;
     ChunkText main_;
     ChunkText commentary_;
     QString written_;
@@ -122,6 +138,20 @@ TEST_F(Genesis12Pdf, MarkingEveryPageLeavesThePagesLookingAsWritten) {
     // The rewritten file is whole: read again, it is marked again page for page.
     std::string again = marked;
     EXPECT_EQ(AddActualText(again, log_), pages_);
+}
+
+TEST_F(Genesis12Pdf, PrintedToAPdfFileTheWordsAreMarkedToo) {
+    const std::string verse = FirstVerse();
+    ASSERT_GT(verse.size(), 80u);
+    const QString path = dir_.filePath(QStringLiteral("printed.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    EXPECT_GE(PrintArticle(printer, article_), 2);
+    const std::string text = PageText(path, 1);
+    EXPECT_NE(text.find(verse), std::string::npos) << text.substr(0, 600);
+    // Written alone, the glyphs read back otherwise.
+    EXPECT_EQ(PageText(written_, 1).find(verse), std::string::npos);
 }
 
 TEST_F(Genesis12Pdf, APageWhoseTextObjectsAreNotTheLogsIsLeftAsWritten) {
