@@ -307,3 +307,13 @@ void TestSurface::EnumFonts(const std::function<int(const EnumeratedFont&)>& cal
         if (callback(face) == 0) return;
     }
 }
+
+void TestSurface::BeginActualText(std::u16string_view text) {
+    DrawCall call = Record(DrawOp::BeginActualText);
+    call.text = std::u16string(text);
+    Keep(std::move(call));
+}
+
+void TestSurface::EndActualText() {
+    Keep(Record(DrawOp::EndActualText));
+}

@@ -42,6 +42,8 @@ enum class DrawOp {
     FillRect,
     Rectangle,
     BitBlt,
+    BeginActualText,  // text: the word's characters
+    EndActualText,
 };
 
 // One recorded call with the surface's state at that moment.
@@ -103,6 +105,8 @@ class TestSurface : public DrawSurface {
     // size breaks the lines elsewhere.
     bool advancesFollowHeight = false;
     std::vector<EnumeratedFont> installedFonts;
+    // On: the surface says it keeps its text, and records the words painting gives it.
+    bool keepsText = false;
 
     FontHandle CreateFontIndirect(const FontRequest& request) override;
     PenHandle CreatePen(Colour colour) override;
@@ -133,6 +137,9 @@ class TestSurface : public DrawSurface {
     void BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) override;
     std::int32_t GetDeviceCaps(DeviceCap cap) override;
     void EnumFonts(const std::function<int(const EnumeratedFont&)>& callback) override;
+    bool KeepsText() const override { return keepsText; }
+    void BeginActualText(std::u16string_view text) override;
+    void EndActualText() override;
 
   private:
     DrawCall Record(DrawOp op);

@@ -280,6 +280,78 @@ TEST_P(GlyphTest, BoxesOfEachGlyph) {
 INSTANTIATE_TEST_SUITE_P(Paint, GlyphTest, ::testing::ValuesIn(kGlyphCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// One record, in reading order "alef qamats, space, bet maqaf alef sof pasuq", the book's "-" and
+// ":" standing for the maqaf and the sof pasuq.
+struct KeptTextCase {
+    const char* name;
+    std::uint8_t style;
+    Punctuation punctuation;
+    bool pointsHidden;
+    bool keepsText;
+    std::vector<std::u16string> words;  // as the surface is given them, in drawing order
+};
+
+class KeptTextTest : public PaneTest, public ::testing::WithParamInterface<KeptTextCase> {};
+
+const KeptTextCase kKeptTextCases[] = {
+    {"ScriptureGivesMaqafAndSofPasuq",
+     kPara,
+     Punctuation::Scripture,
+     false,
+     true,
+     {u"\u05D0\u05B8", u"\u05D1\u05BE\u05D0\u05C3"}},
+    {"CommentaryKeepsHyphenAndColon",
+     kPara,
+     Punctuation::Ascii,
+     false,
+     true,
+     {u"\u05D0\u05B8", u"\u05D1-\u05D0:"}},
+    {"HiddenPointsGiveBareWords",
+     kPara,
+     Punctuation::Scripture,
+     true,
+     true,
+     {u"\u05D0", u"\u05D1\u05BE\u05D0\u05C3"}},
+    {"TitlesKeepHyphenAndColon",
+     kTitle,
+     Punctuation::Scripture,
+     false,
+     true,
+     {u"\u05D0\u05B8", u"\u05D1-\u05D0:"}},
+    {"ASurfaceThatKeepsNoTextIsGivenNone", kPara, Punctuation::Scripture, false, false, {}},
+};
+
+TEST_P(KeptTextTest, EachWordIsGivenInReadingOrderAroundItsGlyphs) {
+    const KeptTextCase& c = GetParam();
+    MakePane(200, 100);
+    display.options.pointsHidden = c.pointsHidden;
+    surface.keepsText = c.keepsText;
+    pane->punctuation = c.punctuation;
+    ASSERT_EQ(Layout({{c.style, 0, std::string("a\x16 b-a:")}}), kLayoutOk);
+    surface.ClearCalls();
+    ASSERT_EQ(PaintPane(pane.get(), true), 0);
+    std::vector<std::u16string> words;
+    bool open = false;
+    for (const DrawCall& call : surface.calls) {
+        if (call.op == DrawOp::BeginActualText) {
+            EXPECT_FALSE(open) << "a word begun inside another";
+            open = true;
+            words.push_back(call.text);
+        } else if (call.op == DrawOp::EndActualText) {
+            EXPECT_TRUE(open);
+            open = false;
+        } else if (call.op == DrawOp::DrawText && c.keepsText) {
+            // Only the space between the words stands outside them.
+            EXPECT_EQ(open, call.text != u" ") << "a glyph drawn outside its word";
+        }
+    }
+    EXPECT_FALSE(open);
+    EXPECT_EQ(words, c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paint, KeptTextTest, ::testing::ValuesIn(kKeptTextCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PaneTest, Layout224DrawsEachLineAsOneCentredText) {
     MakePane(60, 100, 224);
     ASSERT_EQ(Layout({{kPara, 0, "aaa bbb ccc"}}), kLayoutOk);
