@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -70,7 +71,17 @@ std::optional<std::int64_t> NumberAt(std::string_view text, std::size_t& at) {
     const std::size_t start = at;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
     if (at == start || at - start > 12) return std::nullopt;
-    return std::stoll(std::string(text.substr(start, at - start)));
+    std::int64_t value = 0;
+    for (std::size_t i = start; i < at; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// A number of digits alone, up to the largest object number or offset this file may hold.
+std::optional<std::int32_t> Whole(std::string_view digits) {
+    std::size_t at = 0;
+    const std::optional<std::int64_t> value = NumberAt(digits, at);
+    if (!value || at != digits.size() || *value > INT32_MAX) return std::nullopt;
+    return std::int32_t(*value);
 }
 
 std::optional<PdfFile> ReadStructure(const std::string& pdf) {
@@ -99,10 +110,11 @@ std::optional<PdfFile> ReadStructure(const std::string& pdf) {
             file.freeEntries[std::size_t(number)] = entry;
             continue;
         }
+        const std::optional<std::int32_t> offset = Whole(std::string_view(entry).substr(0, 10));
+        if (!offset || std::size_t(*offset) >= file.tableOffset) return std::nullopt;
         PdfObject object;
-        object.offset = std::size_t(std::stoull(entry.substr(0, 10)));
+        object.offset = std::size_t(*offset);
         object.generation = entry.substr(11, 5);
-        if (object.offset >= file.tableOffset) return std::nullopt;
         file.objects[number] = object;
     }
     // A second subsection, an earlier table or a cross-reference stream: not this writer's kind.
@@ -139,7 +151,7 @@ std::optional<std::int32_t> Reference(std::string_view head, const char* key) {
     std::smatch match;
     if (!std::regex_search(text, match, std::regex(std::string(key) + R"(\s+(\d+)\s+\d+\s+R)")))
         return std::nullopt;
-    return std::stoi(match[1].str());
+    return Whole(match[1].str());
 }
 
 std::vector<std::int32_t> PageNumbers(const std::string& pdf, const PdfFile& file) {
@@ -155,8 +167,11 @@ std::vector<std::int32_t> PageNumbers(const std::string& pdf, const PdfFile& fil
     const std::string list = kids[1].str();
     const std::regex reference(R"((\d+)\s+\d+\s+R)");
     for (auto it = std::sregex_iterator(list.begin(), list.end(), reference);
-         it != std::sregex_iterator(); ++it)
-        pages.push_back(std::stoi((*it)[1].str()));
+         it != std::sregex_iterator(); ++it) {
+        const std::optional<std::int32_t> page = Whole((*it)[1].str());
+        if (!page) return {};
+        pages.push_back(*page);
+    }
     return pages;
 }
 
@@ -381,9 +396,11 @@ std::optional<StreamObject> StreamOf(const std::string& pdf, const PdfFile& file
     std::smatch match;
     if (!std::regex_search(text, match, std::regex(R"(/Length\s+(\d+)(\s+\d+\s+R)?)")))
         return std::nullopt;
-    std::int64_t length = std::stoll(match[1].str());
+    const std::optional<std::int32_t> number = Whole(match[1].str());
+    if (!number) return std::nullopt;
+    std::int64_t length = *number;
     if (match[2].matched) {
-        stream.lengthObject = std::int32_t(length);
+        stream.lengthObject = *number;
         const auto it = file.objects.find(*stream.lengthObject);
         if (it == file.objects.end()) return std::nullopt;
         std::size_t value = it->second.offset;

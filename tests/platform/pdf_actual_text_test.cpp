@@ -180,8 +180,10 @@ TEST_F(Genesis12Pdf, BytesNotLaidOutAsThisWriterLaysThemOutAreLeftAlone) {
     withPrev.insert(withPrev.find("/Root", table), "/Prev 9 ");
     std::string wrongOffset = bytes_;
     wrongOffset.replace(wrongOffset.find(" n ", table) - 16, 10, "0000000001");
+    std::string notDigits = bytes_;
+    notDigits.replace(notDigits.find(" n ", table) - 16, 10, "--00000015");
     for (const std::string& bytes : {std::string(), std::string("%PDF-1.4\nnot a file\n"),
-                                     bytes_.substr(0, table), withPrev, wrongOffset}) {
+                                     bytes_.substr(0, table), withPrev, wrongOffset, notDigits}) {
         std::string kept = bytes;
         EXPECT_EQ(AddActualText(kept, log_), -1) << bytes.size();
         EXPECT_EQ(kept, bytes);
