@@ -378,7 +378,8 @@ std::optional<StreamObject> StreamOf(const std::string& pdf, const PdfFile& file
                                      const PdfObject& object) {
     const std::string_view head = HeadOf(pdf, object);
     const std::string text(head);
-    if (text.find("/FlateDecode") == std::string::npos ||
+    // One filter, zlib's, without parameters: the only kind this rewrite can give back.
+    if (!std::regex_search(text, std::regex(R"(/Filter\s*/FlateDecode[\s/>])")) ||
         text.find("/DecodeParms") != std::string::npos)
         return std::nullopt;
     StreamObject stream;
@@ -447,8 +448,10 @@ int AddActualText(std::string& pdf, const PdfTextLog& log) {
         std::string head = pdf.substr(object.offset, stream->dataStart - object.offset);
         const std::string length = std::to_string(data->size());
         if (stream->lengthObject) {
-            replaced[*stream->lengthObject] =
-                std::to_string(*stream->lengthObject) + " 0 obj\n" + length + "\nendobj\n";
+            const std::string& generation = file->objects.at(*stream->lengthObject).generation;
+            replaced[*stream->lengthObject] = std::to_string(*stream->lengthObject) + " " +
+                                              std::to_string(Whole(generation).value_or(0)) +
+                                              " obj\n" + length + "\nendobj\n";
         } else {
             head = std::regex_replace(head, std::regex(R"(/Length\s+\d+)"), "/Length " + length,
                                       std::regex_constants::format_first_only);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,9 +136,32 @@ TEST_F(Genesis12Pdf, MarkingEveryPageLeavesThePagesLookingAsWritten) {
         // The text did change: the marked page reads back otherwise than the glyphs alone.
         EXPECT_NE(PageText(written_, page), PageText(after, page)) << "page " << page;
     }
-    // The rewritten file is whole: read again, it is marked again page for page.
-    std::string again = marked;
-    EXPECT_EQ(AddActualText(again, log_), pages_);
+    // The rewritten file's table points at every object where it now stands (a reader would mend
+    // a wrong table unseen, so the pictures and the text above cannot tell).
+    const std::size_t table = marked.rfind("\nxref\n0 ");
+    ASSERT_NE(table, std::string::npos);
+    std::istringstream entries(marked.substr(table + 6));
+    int count = 0;
+    entries >> std::ws;
+    entries.ignore(2);
+    entries >> count;
+    ASSERT_GT(count, 10);
+    int inUse = 0;
+    for (int number = 0; number < count; ++number) {
+        std::string offset;
+        std::string generation;
+        std::string kind;
+        entries >> offset >> generation >> kind;
+        if (kind != "n") continue;
+        ++inUse;
+        const std::string start =
+            std::to_string(number) + " " + std::to_string(std::stoi(generation)) + " obj";
+        EXPECT_EQ(marked.compare(std::stoul(offset), start.size(), start), 0) << number;
+    }
+    EXPECT_EQ(inUse, count - 1);
+    const std::size_t startxref = marked.rfind("startxref");
+    ASSERT_NE(startxref, std::string::npos);
+    EXPECT_EQ(std::stoul(marked.substr(startxref + 9)), table + 1);
 }
 
 TEST_F(Genesis12Pdf, PrintedToAPdfFileTheWordsAreMarkedToo) {
