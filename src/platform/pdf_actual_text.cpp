@@ -288,14 +288,15 @@ bool JoinsLeftToRight(char16_t c) {
 
 }  // namespace
 
-// A PDF's text runs in the order its glyphs stand on the page, left to right, and a reader puts a
-// right-to-left line into reading order by turning its characters round, all but the runs of
-// left-to-right letters and digits. A marked word's text stands in for its glyphs, and a reader
-// spreads it left to right over the word's box and then turns it round with the rest of the line
-// (poppler does exactly that): given in reading order, every Hebrew word would come back spelt
-// backwards. So the text goes in as the glyphs stand: its characters in reverse, each point ahead
-// of its letter, with runs of digits or Latin letters (and the separators between them, as in
-// 12:3) kept in their own order. Turned round once more by the reader, it is the book's text.
+// Text on a PDF page stands in the order of its glyphs, left to right, and a reader puts a
+// right-to-left line into reading order itself, turning its characters round but for the runs of
+// left-to-right letters and digits. A marked word's text replaces its glyphs in that order, so it
+// is stored as they stand: a reader spreads it left to right over the word's box and then turns it
+// round with the rest of the line (poppler does exactly that; stored in reading order, "beresheet
+// perek yod-bet" came back with every word spelt backwards and the words' order turned). So the
+// characters go in reverse, each point ahead of its letter, with runs of digits or Latin letters
+// (and the separators between them, as in 12:3) kept in their own order. Turned round by the
+// reader, it is the book's text in reading order, as copying it from the page gives it.
 std::u16string InDrawingOrder(std::u16string_view text) {
     // Where the character carrying the mark (or the character itself) at at stands.
     const auto baseOf = [&](std::size_t at) {

@@ -5,7 +5,8 @@
 // letters. So the drawing notes, page by page, which of the page's text objects (one for each
 // glyph run drawn) show which words, and after the writer has finished the file is rewritten with
 // each word's text objects inside a marked-content span whose ActualText holds the word's
-// characters in reading order: what a PDF reader then copies and extracts.
+// characters: what a PDF reader then copies and extracts, in reading order (the order they are
+// stored in is InDrawingOrder's).
 
 #include <QString>
 #include <cstdint>
