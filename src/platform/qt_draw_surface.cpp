@@ -65,8 +65,7 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     EndDrawing();
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     if (ratio != ratio_) {
-        sprites_.clear();
-        spriteColours_ = 0;
+        ForgetSprites();
         outlines_.clear();
     }
     ratio_ = ratio;
@@ -124,9 +123,13 @@ void QtDrawSurface::EndDrawing() const {
     if (painter_.isActive()) painter_.end();
 }
 
+// The image in logical pixels.
+QRect QtDrawSurface::LogicalRect() const {
+    return QRect(0, 0, qFloor(image_.width() / ratio_), qFloor(image_.height() / ratio_));
+}
+
 void QtDrawSurface::Touched(const QRect& rect) {
-    const QRect logical(0, 0, qFloor(image_.width() / ratio_), qFloor(image_.height() / ratio_));
-    const QRect touched = rect & logical;
+    const QRect touched = rect & LogicalRect();
     if (touched.isEmpty()) return;
     const bool first = changedRect_.isEmpty();
     changedRect_ |= touched;
@@ -165,8 +168,7 @@ bool QtDrawSurface::DeleteObject(FontHandle font) {
     FlushGlyphs();  // queued glyphs may use the font's raw fonts
     if (!fonts_.contains(font.id)) return false;
     // Sprites and point outlines are known by their raw fonts' addresses, which may come again.
-    sprites_.clear();
-    spriteColours_ = 0;
+    ForgetSprites();
     outlines_.clear();
     fonts_.erase(font.id);
     return true;

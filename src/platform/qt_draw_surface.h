@@ -105,6 +105,7 @@ class QtDrawSurface : public ObjectTableSurface {
     std::int32_t DrawText(const char16_t* text, std::int32_t count, const Rect& rect) override;
     std::int32_t DrawTextAs(const char16_t* text, const char16_t* shownAs, std::int32_t count,
                             const Rect& rect) override;
+    void DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) override;
     void ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, const Rect* rect,
                     const char16_t* text, std::int32_t count) override;
     void FillRect(const Rect& rect, BrushHandle brush) override;
@@ -119,21 +120,22 @@ class QtDrawSurface : public ObjectTableSurface {
   private:
     struct Font;
     struct Shape;
+    struct Sprite;
+    struct UnitEntry;
 
     Font& Selected();
     Font& DefaultFont() const;
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    const char16_t* shownAs, std::int32_t count, const QRect* clip);
     QRect PaintedPixels(const Shape& shape) const;
-    bool LeavesClip(const Shape& shape, QPointF origin, const QRect& ink, const QRect& clip);
-    void AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour, const QRect* clip);
+    bool LeavesClip(UnitEntry& entry, QPointF origin, const QRect& ink, const QRect& clip);
+    void AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour, const QRect* clip,
+                   QRect* touched);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
     bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour,
-                    const PointOutline* outline = nullptr);
-    void DrawFittedPoint(const QRawFont* raw, quint32 glyph, const PointOutline& outline,
-                         QPointF position, const QColor& colour, const QRect& device);
-    const PointOutline& OutlineOf(const QRawFont* raw, quint32 glyph) const;
-    struct Sprite;
+                    const PointOutline* outline = nullptr, UnitEntry* entry = nullptr);
+    void ForgetSprites();
+    const PointOutline& OutlineOf(const QRawFont* raw, quint32 glyph, UnitEntry* entry) const;
     Sprite& SpriteFor(const QRawFont* raw, quint32 glyph, QPoint quarters, QPointF phase,
                       const PointOutline* outline) const;
     QImage& SpriteScratch(const QRect& box) const;
@@ -141,6 +143,7 @@ class QtDrawSurface : public ObjectTableSurface {
     void FlushGlyphs() const;
     void EndDrawing() const;
     void Touched(const QRect& rect);
+    QRect LogicalRect() const;
 
     QImage image_;
     qreal ratio_ = 1.0;
@@ -175,7 +178,8 @@ class QtDrawSurface : public ObjectTableSurface {
     };
     mutable std::unordered_map<SpriteKey, std::unique_ptr<Sprite>, SpriteKeyHash> sprites_;
     std::size_t spritesDrawn_ = 0;
-    std::size_t spriteColours_ = 0;  // colour pairs held over every sprite
+    std::size_t spriteColours_ = 0;       // colour pairs held over every sprite
+    std::uint64_t spriteGeneration_ = 1;  // counts the times the cache starts again
     mutable QImage spriteScratch_;
 
     // Each point glyph met, and how it is drawn at the surface's ratio. Known by the raw fonts'

@@ -22,7 +22,7 @@ using qt_surface::ToQRect;
 void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                               const char16_t* shownAs, std::int32_t count, const QRect* clip) {
     QVarLengthArray<char16_t, 64> shown(count);
-    QVarLengthArray<Font::Entry*, 64> entry(count);
+    QVarLengthArray<UnitEntry*, 64> entry(count);
     QVarLengthArray<std::int32_t, 64> left(count + 1);
     left[0] = x;
     for (std::int32_t i = 0; i < count; ++i) {
@@ -48,11 +48,12 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         return font.ShapeOf(*entry[i], shown[i], &image_);
     };
     auto isPoint = [&](std::int32_t i) { return shapeAt(i).mark; };
+    QRect touched;
     for (std::int32_t i = 0; i < count; ++i) {
         const Shape& shape = shapeAt(i);
         if (shape.blank) continue;
         if (!shape.mark) {
-            AddGlyphs(shape, QPointF(left[i], baseline), colour, clip);
+            AddGlyphs(*entry[i], QPointF(left[i], baseline), colour, clip, &touched);
             continue;
         }
         std::int32_t letter = i + 1;
@@ -63,8 +64,41 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         }
         const double centre =
             letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : double(left[i]);
-        AddGlyphs(shape, QPointF(centre - shape.markInk.center().x(), baseline), colour, nullptr);
+        AddGlyphs(*entry[i], QPointF(centre - shape.markInk.center().x(), baseline), colour,
+                  nullptr, &touched);
     }
+    Touched(touched);
+}
+
+void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
+    // A filled background is drawn unit by unit, under each unit's own box.
+    if (objects_.bkMode == BkMode::Opaque) {
+        DrawSurface::DrawBoxedUnits(units, count);
+        return;
+    }
+    Font& font = Selected();
+    const QColor colour = ToQColor(objects_.textColour);
+    QRect touched;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const BoxedUnit& unit = units[i];
+        const QRect clip = ToQRect(unit.box);
+        if (clip.isEmpty()) continue;
+        const char16_t shown = font.Shown(unit.unit, unit.shownAs);
+        UnitEntry& entry = font.Measured(shown);
+        const Shape& shape = font.ShapeOf(entry, shown, &image_);
+        if (shape.blank) continue;
+        const std::int32_t x = unit.box.left + (clip.width() - entry.advance) / 2;
+        const std::int32_t baseline =
+            unit.box.top + (clip.height() - font.height) / 2 + font.ascent;
+        if (shape.mark) {
+            // Alone in its box, a point is centred on where its advance would start.
+            AddGlyphs(entry, QPointF(x - shape.markInk.center().x(), baseline), colour, nullptr,
+                      &touched);
+        } else {
+            AddGlyphs(entry, QPointF(x, baseline), colour, &clip, &touched);
+        }
+    }
+    Touched(touched);
 }
 
 // The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
@@ -106,74 +140,98 @@ QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
 }
 
 // Whether the shape at the pen position can paint outside the clip.
-bool QtDrawSurface::LeavesClip(const Shape& shape, QPointF origin, const QRect& ink,
+bool QtDrawSurface::LeavesClip(UnitEntry& entry, QPointF origin, const QRect& ink,
                                const QRect& clip) {
     // A pixel on every side for antialiasing: inside that, nothing can be cut.
     if (clip.contains(ink)) return false;
+    const Shape& shape = entry.shape;
     const QPointF device = origin * ratio_;
     const QPoint whole = device.toPoint();
+    // At a whole pixel the answer depends only on the clip relative to the pen: the boxes of a
+    // line's glyphs are alike, so the last answer mostly serves.
+    const bool atWhole = device == QPointF(whole);
+    const QRect relative = clip.translated(-origin.toPoint());
+    if (atWhole && entry.clipRatio == ratio_ && entry.clipSeen == relative) return entry.clipLeaves;
     // Glyphs placed between device pixels are drawn at another phase than the one measured.
-    const int slack = (device == QPointF(whole)) ? 0 : 1;
-    if (!shape.painted) const_cast<Shape&>(shape).painted = PaintedPixels(shape);
+    const int slack = atWhole ? 0 : 1;
+    if (!shape.painted) entry.shape.painted = PaintedPixels(shape);
     const QRect painted = shape.painted->translated(whole).adjusted(-slack, -slack, slack, slack);
     const QRect deviceClip = DeviceRect(clip, ratio_);
-    return !painted.isEmpty() && !deviceClip.contains(painted);
+    const bool leaves = !painted.isEmpty() && !deviceClip.contains(painted);
+    if (atWhole) {
+        entry.clipSeen = relative;
+        entry.clipRatio = ratio_;
+        entry.clipLeaves = leaves;
+    }
+    return leaves;
 }
 
 // Queues the shape's glyphs at the pen position, or draws them clipped at once when they would
-// paint outside the clip.
-void QtDrawSurface::AddGlyphs(const Shape& shape, QPointF origin, const QColor& colour,
-                              const QRect* clip) {
+// paint outside the clip. The logical pixels drawn on are added to touched.
+void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour,
+                              const QRect* clip, QRect* touched) {
+    const Shape& shape = entry.shape;
     // A pixel on every side for antialiasing and the glyph's sub-pixel placement. At a whole
     // pixel that is the shape's own box moved there.
     const QPoint whole = origin.toPoint();
     const QRect ink = QPointF(whole) == origin
                           ? shape.inkBox.translated(whole)
                           : shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
-    if (clip && LeavesClip(shape, origin, ink, *clip)) {
+    if (clip && LeavesClip(entry, origin, ink, *clip)) {
         DrawClipped(shape, origin, colour, *clip);
-        Touched(ink & *clip);
+        *touched |= ink & *clip & LogicalRect();
         return;
     }
     Painter();
-    const QRect device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
+    // What a glyph of a shape of one glyph needs is kept in the shape's entry.
+    UnitEntry* cache = shape.parts.size() == 1 ? &entry : nullptr;
+    // The device pixels the glyphs may paint, for the queue; found when one is queued.
+    QRect device;
+    auto deviceBox = [&] {
+        if (device.isNull()) device = DeviceRect(ink, ratio_).adjusted(-2, -2, 2, 2);
+        return device;
+    };
     for (const Shape::Part& part : shape.parts) {
         if (shape.mark) {
-            const PointOutline& outline = OutlineOf(part.raw, part.glyph);
+            const PointOutline& outline = OutlineOf(part.raw, part.glyph, cache);
             if (outline.fitted) {
-                DrawFittedPoint(part.raw, part.glyph, outline, origin + part.offset, colour,
-                                device);
+                const QPointF fitted = FittedPointPosition(outline, origin + part.offset, ratio_);
+                if (DrawSprite(part.raw, part.glyph, fitted, colour, &outline, cache)) continue;
+                if (pendingDevice_.intersects(deviceBox())) FlushGlyphs();
+                FillOutline(Painter(), outline, fitted, colour);
                 continue;
             }
         }
-        if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour)) continue;
+        if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour, nullptr, cache)) {
+            continue;
+        }
         if (part.raw != pendingFont_ || colour != pendingColour_) {
             FlushGlyphs();
             pendingFont_ = part.raw;
             pendingColour_ = colour;
         }
         // After the flush, which forgets the pixels of the glyphs it draws.
-        pendingDevice_ |= device;
+        pendingDevice_ |= deviceBox();
         pendingGlyphs_.push_back(part.glyph);
         pendingPositions_.push_back(origin + part.offset);
     }
-    Touched(ink);
+    *touched |= ink & LogicalRect();
 }
 
-const PointOutline& QtDrawSurface::OutlineOf(const QRawFont* raw, quint32 glyph) const {
+// How a point glyph is drawn, from the entry when it knows (a shape of one glyph).
+const PointOutline& QtDrawSurface::OutlineOf(const QRawFont* raw, quint32 glyph,
+                                             UnitEntry* entry) const {
+    if (entry && entry->generation == spriteGeneration_ && entry->outline) return *entry->outline;
     auto [it, made] = outlines_.try_emplace({raw, glyph});
     if (made) it->second = FitPointToPixels(*raw, glyph, ratio_);
+    if (entry) {
+        if (entry->generation != spriteGeneration_) {
+            entry->sprites = {};
+            entry->generation = spriteGeneration_;
+        }
+        entry->outline = &it->second;
+    }
     return it->second;
-}
-
-// Draws a point from its outline moved onto the pixel grid: copied from a sprite where one serves,
-// else filled at once, after the queued glyphs whose pixels (device) it may share.
-void QtDrawSurface::DrawFittedPoint(const QRawFont* raw, quint32 glyph, const PointOutline& outline,
-                                    QPointF position, const QColor& colour, const QRect& device) {
-    const QPointF fitted = FittedPointPosition(outline, position, ratio_);
-    if (DrawSprite(raw, glyph, fitted, colour, &outline)) return;
-    if (pendingDevice_.intersects(device)) FlushGlyphs();
-    FillOutline(Painter(), outline, fitted, colour);
 }
 
 // Draws the shape as if clipped: the pixels it may paint outside the clip are kept before and put

@@ -44,6 +44,12 @@ void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 
 
 }  // namespace
 
+void QtDrawSurface::ForgetSprites() {
+    sprites_.clear();
+    spriteColours_ = 0;
+    ++spriteGeneration_;
+}
+
 void QtDrawSurface::SetGlyphSprites(bool on) {
     spritesOn_ = on;
 }
@@ -122,7 +128,8 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
 // Otherwise (a point over a letter, ink over ink, the edge of a highlight) Qt must blend it, and
 // nothing is drawn here.
 bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
-                               const QColor& colour, const PointOutline* outline) {
+                               const QColor& colour, const PointOutline* outline,
+                               UnitEntry* entry) {
     if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return false;
     // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
     // edges in one pixel do not blend one after the other: those stay with Qt.
@@ -140,7 +147,21 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
     const QPoint whole{int(wholeX), int(wholeY)};
     const QPoint quarters{int(quarterX), outline ? 0 : int(quarterY)};
     const QPointF phase(quarterX / 4, outline ? fractionY : quarterY / 4);
-    Sprite& sprite = SpriteFor(raw, glyph, quarters, phase, outline);
+    Sprite* found = nullptr;
+    const int phaseIndex = quarters.x() * 4 + quarters.y();
+    if (entry && entry->generation == spriteGeneration_) found = entry->sprites[phaseIndex];
+    if (!found) {
+        found = &SpriteFor(raw, glyph, quarters, phase, outline);
+        if (entry) {
+            if (entry->generation != spriteGeneration_) {
+                entry->sprites = {};
+                entry->outline = nullptr;
+                entry->generation = spriteGeneration_;
+            }
+            entry->sprites[phaseIndex] = found;
+        }
+    }
+    Sprite& sprite = *found;
     if (!sprite.usable) return false;
     if (sprite.spans.empty()) return true;  // Qt would paint nothing
     const QRect target = sprite.box.translated(whole);
@@ -158,23 +179,24 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
         return reinterpret_cast<QRgb*>(bits + (whole.y() + span.dy) * stride) + whole.x() + span.dx;
     };
     const QRgb background = *at(sprite.spans.front());
+    // Every touched pixel is looked at, without stopping at the first that differs: most glyphs
+    // land on plain paper, and a loop without an exit runs faster there.
+    QRgb differs = 0;
     for (const Sprite::Span& span : sprite.spans) {
         const QRgb* line = at(span);
-        for (std::int32_t i = 0; i < span.length; ++i) {
-            if (line[i] != background) return false;
-        }
+        for (std::int32_t i = 0; i < span.length; ++i) differs |= line[i] ^ background;
     }
+    if (differs != 0) return false;
     const QRgb pen = colour.rgb();
-    auto found = std::find_if(sprite.colours.begin(), sprite.colours.end(), [&](const auto& c) {
+    auto colours = std::find_if(sprite.colours.begin(), sprite.colours.end(), [&](const auto& c) {
         return c.pen == pen && c.background == background;
     });
-    if (found == sprite.colours.end()) {
+    if (colours == sprite.colours.end()) {
         if (spriteColours_ + sprite.pixels > kSpritePixelLimit) {
             if (spriteColours_ == 0) return false;  // a glyph too big to keep
             // Start again; the glyph at hand is made anew.
-            sprites_.clear();
-            spriteColours_ = 0;
-            return DrawSprite(raw, glyph, position, colour, outline);
+            ForgetSprites();
+            return DrawSprite(raw, glyph, position, colour, outline, entry);
         }
         Sprite::Colours made{pen, background, true, {}};
         made.pixels.reserve(sprite.pixels);
@@ -200,12 +222,13 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
         }
         spriteColours_ += sprite.pixels;
         sprite.colours.push_back(std::move(made));
-        found = sprite.colours.end() - 1;
+        colours = sprite.colours.end() - 1;
     }
-    if (!found->exact) return false;
-    const QRgb* from = found->pixels.data();
+    if (!colours->exact) return false;
+    const QRgb* from = colours->pixels.data();
     for (const Sprite::Span& span : sprite.spans) {
-        std::copy(from, from + span.length, at(span));
+        QRgb* to = at(span);
+        for (std::int32_t i = 0; i < span.length; ++i) to[i] = from[i];
         from += span.length;
     }
     ++spritesDrawn_;

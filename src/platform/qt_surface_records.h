@@ -13,6 +13,7 @@
 #include <QTextLayout>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -82,6 +83,25 @@ struct QtDrawSurface::Shape {
     std::optional<QRect> painted;
 };
 
+// What a font knows of one character that shows: its advance and shape, and what drawing it
+// needs, found once.
+struct QtDrawSurface::UnitEntry {
+    std::int32_t advance = -1;  // -1: not measured yet
+    bool shaped = false;
+    Shape shape;
+    // Found when a shape of one glyph is first drawn, kept while the sprite cache they were
+    // found in lives (its generation): the glyph's sprite at each quarter-pixel phase (x * 4
+    // + y), and for a point how it is drawn.
+    std::uint64_t generation = 0;
+    std::array<Sprite*, 16> sprites{};
+    const PointOutline* outline = nullptr;
+    // Whether the glyph at a whole pixel paints outside a clip, for the last clip met
+    // (relative to the pen position, at a device pixel ratio): a line's boxes are alike.
+    QRect clipSeen;
+    qreal clipRatio = 0;
+    bool clipLeaves = false;
+};
+
 // A created font with its metrics, and the advance and glyphs of each unit met so far.
 struct QtDrawSurface::Font {
     QFont font;
@@ -92,11 +112,11 @@ struct QtDrawSurface::Font {
     std::int32_t height;
     std::int32_t ascent;
 
-    struct Entry {
-        std::int32_t advance = -1;  // -1: not measured yet
-        bool shaped = false;
-        Shape shape;
-    };
+    using Entry = UnitEntry;
+    // Characters below kTableSize (the Hebrew block and everything before it) in a flat table,
+    // the rare others in a map.
+    static constexpr char16_t kTableSize = 0x600;
+    std::array<std::unique_ptr<Entry>, kTableSize> table;
     std::unordered_map<char16_t, Entry> entries;
     std::vector<std::unique_ptr<QRawFont>> rawFonts;  // each raw font once, at a fixed address
 
@@ -120,13 +140,19 @@ struct QtDrawSurface::Font {
     // The entry of a character that shows (see Shown), with its advance measured. Entries stay
     // where they are while the font lives.
     Entry& Measured(char16_t shown) {
-        Entry& entry = entries[shown];
+        Entry& entry = shown < kTableSize ? TableEntry(shown) : entries[shown];
         if (entry.advance < 0) {
             entry.advance = (shown < 32 || qt_surface::IsMark(shown))
                                 ? 0
                                 : metrics.horizontalAdvance(QChar(shown));
         }
         return entry;
+    }
+
+    Entry& TableEntry(char16_t shown) {
+        std::unique_ptr<Entry>& slot = table[shown];
+        if (!slot) slot = std::make_unique<Entry>();
+        return *slot;
     }
 
     std::int32_t Advance(char16_t shown) { return Measured(shown).advance; }

@@ -160,6 +160,21 @@ class DrawSurface {
         return DrawText(text, count, rect);
     }
 
+    // Draws each unit of a run as DrawTextAs(&unit, &shownAs, 1, box) draws it, in order: centred
+    // in a box of its own and clipped to it (a combining point centred on its box and not clipped).
+    // A surface that can set up once for the whole run (the font, the colours, its picture's
+    // memory) does so; this default draws the units one by one.
+    struct BoxedUnit {
+        char16_t unit;
+        char16_t shownAs;  // 0: as the surface's own rule has it
+        Rect box;
+    };
+    virtual void DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            DrawTextAs(&units[i].unit, &units[i].shownAs, 1, units[i].box);
+        }
+    }
+
     // With opaque set, fills rect (when given) with the background colour; then draws the text
     // with its cell's top-left corner at (x, y), not clipped. Opaque background mode also fills
     // the text's cell.

@@ -84,6 +84,17 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
     DrawSurface& surface = *pane->surface;
     const std::int32_t layout = pane->display->options.layout;
     surface.SetBkMode(BkMode::Transparent);
+    // The units go to the surface a batch at a time, in drawing order.
+    constexpr std::int32_t kBatch = 128;
+    DrawSurface::BoxedUnit batch[kBatch];
+    std::int32_t queued = 0;
+    auto add = [&](char16_t unit, char16_t shownAs, const Rect& box) {
+        if (queued == kBatch) {
+            surface.DrawBoxedUnits(batch, queued);
+            queued = 0;
+        }
+        batch[queued++] = DrawSurface::BoxedUnit{unit, shownAs, box};
+    };
     Rect box{rect.right, rect.top, rect.right, rect.bottom};
     std::int32_t advance = 0;
     // The words are drawn last code first; each is one piece of kept text.
@@ -117,15 +128,15 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
             std::swap(units.first, units.second);  // the letter first, its holam after it
             std::swap(shown.first, shown.second);
         }
-        if (units.first != 0) surface.DrawTextAs(&units.first, &shown.first, 1, box);
+        if (units.first != 0) add(units.first, shown.first, box);
         if (units.second != 0) {
             if (IsHolamUnit(units.second, layout)) {
                 // The holam stands in a three-pixel box at the letter's upper left.
                 const Rect holam{box.left - 2, box.top, box.left + 1, box.bottom};
                 advance = kHolamBoxWidth;
-                surface.DrawTextAs(&units.second, &shown.second, 1, holam);
+                add(units.second, shown.second, holam);
             } else {
-                surface.DrawTextAs(&units.second, &shown.second, 1, box);
+                add(units.second, shown.second, box);
             }
         }
         box.right = box.left;
@@ -134,6 +145,7 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
             inWord = false;
         }
     }
+    if (queued > 0) surface.DrawBoxedUnits(batch, queued);
 }
 
 void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
