@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/qt_draw_surface.h"
 #include "platform/qt_surface_records.h"
@@ -40,6 +41,34 @@ void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 
     run.setGlyphIndexes({glyph});
     run.setPositions({position});
     painter.drawGlyphRun(QPointF(), run);
+}
+
+// Four pixels at a time, in the vector registers every x86-64 and ARM64 processor has.
+using FourPixels = QRgb __attribute__((vector_size(16)));
+
+// Whether the count pixels from line all hold the colour.
+bool AllPixelsAre(const QRgb* line, std::int32_t count, QRgb colour) {
+    const FourPixels four = {colour, colour, colour, colour};
+    FourPixels differ = {0, 0, 0, 0};
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixels pixels;
+        std::memcpy(&pixels, line + i, sizeof pixels);
+        differ |= pixels ^ four;
+    }
+    QRgb rest = 0;
+    for (; i < count; ++i) rest |= line[i] ^ colour;
+    return (differ[0] | differ[1] | differ[2] | differ[3] | rest) == 0;
+}
+
+void CopyPixels(const QRgb* from, QRgb* to, std::int32_t count) {
+    std::int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        FourPixels pixels;
+        std::memcpy(&pixels, from + i, sizeof pixels);
+        std::memcpy(to + i, &pixels, sizeof pixels);
+    }
+    for (; i < count; ++i) to[i] = from[i];
 }
 
 }  // namespace
@@ -118,6 +147,16 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     const bool cut = right >= 0 && (left == 0 || top == 0 || right == box.width() - 1 ||
                                     bottom == box.height() - 1);
     sprite.usable = !cut;
+    // Each row's touched pixels as one stretch from its first to its last: a few long copies
+    // cost less than many short ones, and the pixels between are the background's.
+    for (const Sprite::Span& span : sprite.spans) {
+        if (!sprite.rows.empty() && sprite.rows.back().dy == span.dy) {
+            sprite.rows.back().length = span.dx + span.length - sprite.rows.back().dx;
+        } else {
+            sprite.rows.push_back(span);
+        }
+    }
+    for (const Sprite::Span& row : sprite.rows) sprite.rowPixels += row.length;
     if (right >= 0)
         sprite.box = QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
     return sprite;
@@ -175,31 +214,26 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
     // One look at the image's memory: the painter holds it, so it is not shared.
     uchar* const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
-    auto at = [&](const Sprite::Span& span) {
-        return reinterpret_cast<QRgb*>(bits + (whole.y() + span.dy) * stride) + whole.x() + span.dx;
+    auto at = [&](const Sprite::Span& row) {
+        return reinterpret_cast<QRgb*>(bits + (whole.y() + row.dy) * stride) + whole.x() + row.dx;
     };
     const QRgb background = *at(sprite.spans.front());
-    // Every touched pixel is looked at, without stopping at the first that differs: most glyphs
-    // land on plain paper, and a loop without an exit runs faster there.
-    QRgb differs = 0;
-    for (const Sprite::Span& span : sprite.spans) {
-        const QRgb* line = at(span);
-        for (std::int32_t i = 0; i < span.length; ++i) differs |= line[i] ^ background;
+    for (const Sprite::Span& row : sprite.rows) {
+        if (!AllPixelsAre(at(row), row.length, background)) return false;
     }
-    if (differs != 0) return false;
     const QRgb pen = colour.rgb();
     auto colours = std::find_if(sprite.colours.begin(), sprite.colours.end(), [&](const auto& c) {
         return c.pen == pen && c.background == background;
     });
     if (colours == sprite.colours.end()) {
-        if (spriteColours_ + sprite.pixels > kSpritePixelLimit) {
+        if (spriteColours_ + sprite.rowPixels > kSpritePixelLimit) {
             if (spriteColours_ == 0) return false;  // a glyph too big to keep
             // Start again; the glyph at hand is made anew.
             ForgetSprites();
             return DrawSprite(raw, glyph, position, colour, outline, entry);
         }
         Sprite::Colours made{pen, background, true, {}};
-        made.pixels.reserve(sprite.pixels);
+        made.pixels.reserve(sprite.rowPixels);
         QImage& scratch = SpriteScratch(sprite.scratchBox);
         PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, phase, outline, colour,
                      QColor(background));
@@ -207,29 +241,27 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
         std::size_t at = 0;
         for (int y = 0; y < box.height(); ++y) {
             const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            const bool inRow = at < sprite.rows.size() && sprite.rows[at].dy == box.y() + y;
+            const int from = inRow ? sprite.rows[at].dx - box.x() : box.width();
+            const int to = inRow ? from + sprite.rows[at].length : box.width();
             for (int x = 0; x < box.width(); ++x) {
-                const bool touched = at < sprite.spans.size() &&
-                                     sprite.spans[at].dy == box.y() + y &&
-                                     x >= sprite.spans[at].dx - box.x() &&
-                                     x < sprite.spans[at].dx - box.x() + sprite.spans[at].length;
-                if (touched) {
+                if (x >= from && x < to) {
                     made.pixels.push_back(line[x]);
-                    if (x == sprite.spans[at].dx - box.x() + sprite.spans[at].length - 1) ++at;
                 } else if (line[x] != background) {
                     made.exact = false;
                 }
             }
+            if (inRow) ++at;
         }
-        spriteColours_ += sprite.pixels;
+        spriteColours_ += sprite.rowPixels;
         sprite.colours.push_back(std::move(made));
         colours = sprite.colours.end() - 1;
     }
     if (!colours->exact) return false;
     const QRgb* from = colours->pixels.data();
-    for (const Sprite::Span& span : sprite.spans) {
-        QRgb* to = at(span);
-        for (std::int32_t i = 0; i < span.length; ++i) to[i] = from[i];
-        from += span.length;
+    for (const Sprite::Span& row : sprite.rows) {
+        CopyPixels(from, at(row), row.length);
+        from += row.length;
     }
     ++spritesDrawn_;
     return true;

@@ -220,10 +220,14 @@ struct QtDrawSurface::Sprite {
     };
     std::vector<Span> spans;  // the touched pixels, row by row
     std::int32_t pixels = 0;
+    // Each row from its first touched pixel to its last, and the pixels they hold: what is
+    // tested and copied (the pixels between touched ones keep the background).
+    std::vector<Span> rows;
+    std::int32_t rowPixels = 0;
     struct Colours {
         QRgb pen, background;
         bool exact;  // false: Qt painted outside the touched pixels (never seen; Qt draws it)
-        std::vector<QRgb> pixels;
+        std::vector<QRgb> pixels;  // the rows' pixels
     };
     std::vector<Colours> colours;
 };
