@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -27,7 +28,6 @@ QString FaceNameOf(const char16_t (&faceName)[kFaceNameUnits]) {
 
 using qt_surface::DeviceRect;
 using qt_surface::LengthOf;
-using qt_surface::MaxCachedGlyphSize;
 using qt_surface::ToQColor;
 using qt_surface::ToQRect;
 
@@ -80,6 +80,9 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     image_.setDotsPerMeterY(dotsPerMetre);
     image_.setDevicePixelRatio(ratio_);
     image_.fill(Qt::white);
+    inkFrom_.assign(std::size_t(image_.height()), 0);
+    inkTo_.assign(std::size_t(image_.height()), 0);
+    PaperFilled(QRect(0, 0, logicalWidth, logicalHeight), QColor(Qt::white).rgb());
     const bool known = !changedRect_.isEmpty();
     changedRect_ = QRect(0, 0, logicalWidth, logicalHeight);
     if (!known && changed_) changed_();
@@ -115,12 +118,37 @@ void QtDrawSurface::FlushGlyphs() const {
     painter_.drawGlyphRun(QPointF(), run);
     pendingGlyphs_.clear();
     pendingPositions_.clear();
+    pendingQueued_.clear();
+    pendingUnknown_ = false;
     pendingDevice_ = QRect();
 }
 
 void QtDrawSurface::EndDrawing() const {
     FlushGlyphs();
     if (painter_.isActive()) painter_.end();
+}
+
+// Drawing that may change any pixel of the device rectangle.
+void QtDrawSurface::InkedBox(const QRect& device) {
+    const QRect rows = device & paper_;
+    for (int y = rows.top(); y <= rows.bottom(); ++y) Inked(y, device.left(), device.right());
+}
+
+// A fill of the logical rectangle in one colour: where whole device pixels stand for logical
+// ones (at ratios 1 and 2), its device pixels are then known to hold that colour.
+void QtDrawSurface::PaperFilled(const QRect& logical, QRgb colour) {
+    if (ratio_ != 1.0 && ratio_ != 2.0) {
+        paper_ = QRect();
+        return;
+    }
+    const int r = int(ratio_);
+    paper_ = QRect(logical.x() * r, logical.y() * r, logical.width() * r, logical.height() * r) &
+             image_.rect();
+    paperColour_ = colour;
+    for (int y = paper_.top(); y <= paper_.bottom(); ++y) {
+        inkFrom_[std::size_t(y)] = std::numeric_limits<int>::max();
+        inkTo_[std::size_t(y)] = std::numeric_limits<int>::min();
+    }
 }
 
 // The image in logical pixels.
@@ -207,6 +235,7 @@ void QtDrawSurface::FillRect(const Rect& rect, BrushHandle brush) {
     if (!colour) return;
     FlushGlyphs();
     Painter().fillRect(ToQRect(rect), ToQColor(*colour));
+    PaperFilled(ToQRect(rect), ToQColor(*colour).rgb());
     Touched(ToQRect(rect));
 }
 
@@ -219,6 +248,7 @@ void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     const std::optional<Colour> brush = objects_.BrushColour(objects_.brush);
     FlushGlyphs();
     QPainter& painter = Painter();
+    InkedBox(DeviceRect(QRect(left, top, width, height), ratio_));
     if (brush) {
         const QRect inside =
             pen ? QRect(left + 1, top + 1, width - 2, height - 2) : QRect(left, top, width, height);
@@ -255,6 +285,7 @@ void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
     });
     FlushGlyphs();
     Painter();  // the painter holds the image, so it is not shared: its pixels are written here
+    InkedBox(DeviceRect(QRect(x, y, bitmap.width, bitmap.height), ratio_));
     PaintPixelPicture(image_, QPoint(x, y), ratio_, picture,
                       hasPaper ? std::optional<QRgb>(background) : std::nullopt);
     Touched(QRect(x, y, bitmap.width, bitmap.height));

@@ -29,6 +29,7 @@
 #include <QRawFont>
 #include <QRect>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -129,11 +130,43 @@ class QtDrawSurface : public ObjectTableSurface {
                    const char16_t* shownAs, std::int32_t count, const QRect* clip);
     QRect PaintedPixels(const Shape& shape) const;
     bool LeavesClip(UnitEntry& entry, QPointF origin, const QRect& ink, const QRect& clip);
+    struct TouchedArea;
     void AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour, const QRect* clip,
-                   QRect* touched);
+                   TouchedArea* touched);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
+    // Where a glyph's sprite stands: its whole device pixel and the fraction beyond.
+    struct SpritePlace {
+        QPoint whole;
+        QPointF phase;
+    };
+    enum class SpriteCopy { Copied, NotCopied, CacheFull };
+    Sprite* PlacedSprite(const QRawFont* raw, quint32 glyph, QPointF position,
+                         const PointOutline* outline, UnitEntry* entry, SpritePlace* place) const;
+    static bool RowsMeet(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB);
+    bool QueueMeets(const Sprite& sprite, QPoint whole) const;
+    struct SpritePixels;
+    const SpritePixels* SpriteColours(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
+                                      quint32 glyph, const QColor& colour,
+                                      const PointOutline* outline, QRgb background,
+                                      SpriteCopy* failure);
+    // What is known of the image without looking (see CopySprite).
+    bool OnPaper(int y, int left, int right) const {
+        return y >= paper_.top() && y <= paper_.bottom() && left >= paper_.left() &&
+               right <= paper_.right() && (right < inkFrom_[y] || left > inkTo_[y]);
+    }
+    void Inked(int y, int left, int right) {
+        if (y < paper_.top() || y > paper_.bottom()) return;
+        inkFrom_[y] = std::min(inkFrom_[y], left);
+        inkTo_[y] = std::max(inkTo_[y], right);
+    }
+    void InkedBox(const QRect& device);
+    void PaperFilled(const QRect& logical, QRgb colour);
+    SpriteCopy CopySprite(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
+                          quint32 glyph, const QColor& colour, const PointOutline* outline,
+                          const QRect* deviceClip);
     bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour,
-                    const PointOutline* outline = nullptr, UnitEntry* entry = nullptr);
+                    const PointOutline* outline = nullptr, UnitEntry* entry = nullptr,
+                    const QRect* deviceClip = nullptr);
     void ForgetSprites();
     const PointOutline& OutlineOf(const QRawFont* raw, quint32 glyph, UnitEntry* entry) const;
     Sprite& SpriteFor(const QRawFont* raw, quint32 glyph, QPoint quarters, QPointF phase,
@@ -159,6 +192,21 @@ class QtDrawSurface : public ObjectTableSurface {
     mutable QList<quint32> pendingGlyphs_;
     mutable QList<QPointF> pendingPositions_;
     mutable QRect pendingDevice_;  // the device pixels the glyphs not yet drawn may paint
+    // Each queued glyph's sprite (when it has one: its pixels are known one by one) and the
+    // device pixels it may paint.
+    struct Queued {
+        Sprite* sprite = nullptr;
+        SpritePlace place;
+        QRect device;
+    };
+    mutable std::vector<Queued> pendingQueued_;
+    mutable bool pendingUnknown_ = false;  // a queued glyph has no sprite
+
+    // The device pixels last filled with one colour, and for each of the image's device rows the
+    // pixels drawn on since (first > last: none). Every drawing in the rectangle widens them.
+    QRect paper_;
+    QRgb paperColour_ = 0;  // no pixel of the image: their alpha is always full
+    std::vector<int> inkFrom_, inkTo_;
 
     // Pre-blended glyphs: for a glyph at a device phase, the pixels Qt paints and, for each pen
     // and background colour met, what Qt leaves in them over that background.

@@ -12,7 +12,6 @@
 
 using qt_surface::DeviceRect;
 using qt_surface::LengthOf;
-using qt_surface::MaxCachedGlyphSize;
 using qt_surface::ToQColor;
 using qt_surface::ToQRect;
 
@@ -38,6 +37,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         if (!cell.isEmpty()) {
             FlushGlyphs();
             Painter().fillRect(cell, ToQColor(objects_.bkColour));
+            InkedBox(DeviceRect(cell, ratio_));
             Touched(cell);
         }
     }
@@ -48,7 +48,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         return font.ShapeOf(*entry[i], shown[i], &image_);
     };
     auto isPoint = [&](std::int32_t i) { return shapeAt(i).mark; };
-    QRect touched;
+    TouchedArea touched(LogicalRect());
     for (std::int32_t i = 0; i < count; ++i) {
         const Shape& shape = shapeAt(i);
         if (shape.blank) continue;
@@ -67,7 +67,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
         AddGlyphs(*entry[i], QPointF(centre - shape.markInk.center().x(), baseline), colour,
                   nullptr, &touched);
     }
-    Touched(touched);
+    Touched(touched.Rect());
 }
 
 void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
@@ -78,7 +78,7 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
     }
     Font& font = Selected();
     const QColor colour = ToQColor(objects_.textColour);
-    QRect touched;
+    TouchedArea touched(LogicalRect());
     for (std::int32_t i = 0; i < count; ++i) {
         const BoxedUnit& unit = units[i];
         const QRect clip = ToQRect(unit.box);
@@ -98,7 +98,7 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
             AddGlyphs(entry, QPointF(x, baseline), colour, &clip, &touched);
         }
     }
-    Touched(touched);
+    Touched(touched.Rect());
 }
 
 // The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
@@ -143,7 +143,10 @@ QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
 bool QtDrawSurface::LeavesClip(UnitEntry& entry, QPointF origin, const QRect& ink,
                                const QRect& clip) {
     // A pixel on every side for antialiasing: inside that, nothing can be cut.
-    if (clip.contains(ink)) return false;
+    if (ink.left() >= clip.left() && ink.right() <= clip.right() && ink.top() >= clip.top() &&
+        ink.bottom() <= clip.bottom()) {
+        return false;
+    }
     const Shape& shape = entry.shape;
     const QPointF device = origin * ratio_;
     const QPoint whole = device.toPoint();
@@ -169,7 +172,7 @@ bool QtDrawSurface::LeavesClip(UnitEntry& entry, QPointF origin, const QRect& in
 // Queues the shape's glyphs at the pen position, or draws them clipped at once when they would
 // paint outside the clip. The logical pixels drawn on are added to touched.
 void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour,
-                              const QRect* clip, QRect* touched) {
+                              const QRect* clip, TouchedArea* touched) {
     const Shape& shape = entry.shape;
     // A pixel on every side for antialiasing and the glyph's sub-pixel placement. At a whole
     // pixel that is the shape's own box moved there.
@@ -177,14 +180,27 @@ void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& co
     const QRect ink = QPointF(whole) == origin
                           ? shape.inkBox.translated(whole)
                           : shape.ink.translated(origin).adjusted(-1, -1, 1, 1).toAlignedRect();
+    // What a glyph of a shape of one glyph needs is kept in the shape's entry.
+    UnitEntry* cache = shape.parts.size() == 1 ? &entry : nullptr;
     if (clip && LeavesClip(entry, origin, ink, *clip)) {
+        touched->Add(ink & *clip);
+        if (cache) {
+            // Copied from its sprite, only the pixels inside the clip. Glyphs queued without a
+            // sprite go first, as they do before a glyph Qt draws clipped: Qt fills a run of
+            // large glyphs as one outline, so where a run ends shows in its pixels.
+            if (pendingUnknown_) FlushGlyphs();
+            Painter();
+            const Shape::Part& part = shape.parts.front();
+            const QRect deviceClip = DeviceRect(*clip, ratio_);
+            if (DrawSprite(part.raw, part.glyph, origin + part.offset, colour, nullptr, cache,
+                           &deviceClip)) {
+                return;
+            }
+        }
         DrawClipped(shape, origin, colour, *clip);
-        *touched |= ink & *clip & LogicalRect();
         return;
     }
     Painter();
-    // What a glyph of a shape of one glyph needs is kept in the shape's entry.
-    UnitEntry* cache = shape.parts.size() == 1 ? &entry : nullptr;
     // The device pixels the glyphs may paint, for the queue; found when one is queued.
     QRect device;
     auto deviceBox = [&] {
@@ -199,6 +215,7 @@ void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& co
                 if (DrawSprite(part.raw, part.glyph, fitted, colour, &outline, cache)) continue;
                 if (pendingDevice_.intersects(deviceBox())) FlushGlyphs();
                 FillOutline(Painter(), outline, fitted, colour);
+                InkedBox(deviceBox());
                 continue;
             }
         }
@@ -210,12 +227,21 @@ void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& co
             pendingFont_ = part.raw;
             pendingColour_ = colour;
         }
-        // After the flush, which forgets the pixels of the glyphs it draws.
-        pendingDevice_ |= deviceBox();
+        // After the flush, which forgets the pixels of the glyphs it draws. A glyph with a
+        // sprite is known pixel for pixel.
+        Queued queued;
+        queued.sprite =
+            PlacedSprite(part.raw, part.glyph, origin + part.offset, nullptr, cache, &queued.place);
+        queued.device =
+            queued.sprite ? queued.sprite->box.translated(queued.place.whole) : deviceBox();
+        pendingUnknown_ = pendingUnknown_ || !queued.sprite;
+        pendingDevice_ |= queued.device;
+        InkedBox(queued.device);
+        pendingQueued_.push_back(queued);
         pendingGlyphs_.push_back(part.glyph);
         pendingPositions_.push_back(origin + part.offset);
     }
-    *touched |= ink & LogicalRect();
+    touched->Add(ink);
 }
 
 // How a point glyph is drawn, from the entry when it knows (a shape of one glyph).
@@ -254,6 +280,7 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
         std::copy(line, line + area.width(),
                   kept.data() + qsizetype(y - area.top()) * area.width());
     }
+    InkedBox(area);
     QPainter& painter = Painter();
     painter.setPen(colour);
     for (const Shape::Part& part : shape.parts) {
@@ -299,6 +326,7 @@ void QtDrawSurface::ExtTextOut(std::int32_t x, std::int32_t y, bool opaque, cons
     if (opaque && rect) {
         FlushGlyphs();
         Painter().fillRect(ToQRect(*rect), ToQColor(objects_.bkColour));
+        InkedBox(DeviceRect(ToQRect(*rect), ratio_));
         Touched(ToQRect(*rect));
     }
     DrawUnits(Selected(), x, y, text, nullptr, LengthOf(text, count), nullptr);

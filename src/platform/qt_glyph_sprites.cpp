@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/qt_draw_surface.h"
 #include "platform/qt_surface_records.h"
@@ -74,6 +75,7 @@ void CopyPixels(const QRgb* from, QRgb* to, std::int32_t count) {
 }  // namespace
 
 void QtDrawSurface::ForgetSprites() {
+    FlushGlyphs();  // queued glyphs may hold sprites
     sprites_.clear();
     spriteColours_ = 0;
     ++spriteGeneration_;
@@ -162,35 +164,51 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     return sprite;
 }
 
-// Copies the glyph's pre-blended pixels to the image when it stands at a whole or quarter device
-// position, wholly inside the image, and every pixel it touches holds one background colour.
-// Otherwise (a point over a letter, ink over ink, the edge of a highlight) Qt must blend it, and
-// nothing is drawn here.
-bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
-                               const QColor& colour, const PointOutline* outline,
-                               UnitEntry* entry) {
-    if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return false;
-    // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
-    // edges in one pixel do not blend one after the other: those stay with Qt.
-    if (raw->pixelSize() * ratio_ >= MaxCachedGlyphSize()) return false;
+// The sprite of the glyph drawn at position (logical pixels), and where it stands: none when
+// sprites are off, at a ratio other than 1 or 2, at a position between quarter device pixels, or
+// where the glyph cannot be copied (cut on its scratch image, or reaching past the image).
+QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 glyph,
+                                                   QPointF position, const PointOutline* outline,
+                                                   UnitEntry* entry, SpritePlace* place) const {
+    if (!spritesOn_ || (ratio_ != 1.0 && ratio_ != 2.0)) return nullptr;
     const QPointF device = position * ratio_;
+    // Most glyphs stand on a whole device pixel, and their entry knows the sprite there.
+    if (entry && entry->generation == spriteGeneration_ && entry->sprites[0] &&
+        device.x() == std::floor(device.x()) && device.y() == std::floor(device.y()) &&
+        std::abs(device.x()) < 1e6 && std::abs(device.y()) < 1e6) {
+        Sprite* sprite = entry->sprites[0];
+        place->whole = QPoint(int(device.x()), int(device.y()));
+        place->phase = QPointF();
+        const QRect& box = sprite->box;
+        const bool inside =
+            sprite->spans.empty() ||
+            (place->whole.x() + box.left() >= 0 && place->whole.y() + box.top() >= 0 &&
+             place->whole.x() + box.right() < image_.width() &&
+             place->whole.y() + box.bottom() < image_.height());
+        return sprite->usable && inside ? sprite : nullptr;
+    }
+    // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
+    // edges in one pixel do not blend one after the other; and an outline filled at one place
+    // rounds some edge pixels a level apart from the same outline filled at another. Those stay
+    // with Qt.
+    if (raw->pixelSize() * ratio_ >= MaxCachedGlyphSize()) return nullptr;
     const double wholeX = std::floor(device.x());
     const double wholeY = std::floor(device.y());
     const double quarterX = (device.x() - wholeX) * 4;
     const double fractionY = device.y() - wholeY;
     const double quarterY = fractionY * 4;
-    if (quarterX != std::floor(quarterX)) return false;
+    if (quarterX != std::floor(quarterX)) return nullptr;
     // A fitted point stands at the same vertical fraction wherever it is: its sprite is made there.
-    if (!outline && quarterY != std::floor(quarterY)) return false;
-    if (std::abs(wholeX) > 1e6 || std::abs(wholeY) > 1e6) return false;
-    const QPoint whole{int(wholeX), int(wholeY)};
+    if (!outline && quarterY != std::floor(quarterY)) return nullptr;
+    if (std::abs(wholeX) > 1e6 || std::abs(wholeY) > 1e6) return nullptr;
+    place->whole = QPoint(int(wholeX), int(wholeY));
     const QPoint quarters{int(quarterX), outline ? 0 : int(quarterY)};
-    const QPointF phase(quarterX / 4, outline ? fractionY : quarterY / 4);
+    place->phase = QPointF(quarterX / 4, outline ? fractionY : quarterY / 4);
     Sprite* found = nullptr;
     const int phaseIndex = quarters.x() * 4 + quarters.y();
     if (entry && entry->generation == spriteGeneration_) found = entry->sprites[phaseIndex];
     if (!found) {
-        found = &SpriteFor(raw, glyph, quarters, phase, outline);
+        found = &SpriteFor(raw, glyph, quarters, place->phase, outline);
         if (entry) {
             if (entry->generation != spriteGeneration_) {
                 entry->sprites = {};
@@ -200,69 +218,192 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
             entry->sprites[phaseIndex] = found;
         }
     }
-    Sprite& sprite = *found;
-    if (!sprite.usable) return false;
-    if (sprite.spans.empty()) return true;  // Qt would paint nothing
-    const QRect target = sprite.box.translated(whole);
-    if (target.left() < 0 || target.top() < 0 || target.right() >= image_.width() ||
-        target.bottom() >= image_.height()) {
-        return false;
+    if (!found->usable) return nullptr;
+    const QRect target = found->box.translated(place->whole);
+    if (!found->spans.empty() &&
+        (target.left() < 0 || target.top() < 0 || target.right() >= image_.width() ||
+         target.bottom() >= image_.height())) {
+        return nullptr;
     }
-    // Glyphs still queued might paint under the sprite: they go first.
-    if (pendingDevice_.intersects(target)) FlushGlyphs();
+    return found;
+}
 
+// Whether two sprites, each at its whole device position, take a pixel in common (or lie
+// between the same row's first and last touched pixels).
+bool QtDrawSurface::RowsMeet(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB) {
+    std::size_t i = 0, j = 0;
+    while (i < a.rows.size() && j < b.rows.size()) {
+        const int yA = atA.y() + a.rows[i].dy;
+        const int yB = atB.y() + b.rows[j].dy;
+        if (yA != yB) {
+            (yA < yB ? i : j) += 1;
+            continue;
+        }
+        const int leftA = atA.x() + a.rows[i].dx;
+        const int leftB = atB.x() + b.rows[j].dx;
+        if (leftA < leftB + b.rows[j].length && leftB < leftA + a.rows[i].length) return true;
+        ++i;
+        ++j;
+    }
+    return false;
+}
+
+// Whether a queued glyph may paint a pixel the sprite at whole takes: glyphs queued with a
+// sprite of their own are known pixel for pixel, the others by their boxes.
+bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
+    const QRect target = sprite.box.translated(whole);
+    if (!pendingDevice_.intersects(target)) return false;
+    // A queue with glyphs known only by their boxes (large glyphs among them, which Qt fills
+    // together) ends as it always has, wherever its boxes may meet the sprite.
+    if (pendingUnknown_) return true;
+    for (const Queued& queued : pendingQueued_) {
+        if (!queued.device.intersects(target)) continue;
+        if (!queued.sprite || RowsMeet(*queued.sprite, queued.place.whole, sprite, whole)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The sprite's pixels in the pen colour over the background, made on first need: none when the
+// cache is full (failure says whether to start it again) or Qt paints outside the touched pixels.
+const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
+    Sprite& sprite, const SpritePlace& place, const QRawFont* raw, quint32 glyph,
+    const QColor& colour, const PointOutline* outline, QRgb background, SpriteCopy* failure) {
+    const QRgb pen = colour.rgb();
+    for (const Sprite::Colours& known : sprite.colours) {
+        if (known.pen == pen && known.background == background) {
+            *failure = SpriteCopy::NotCopied;
+            return known.exact ? &known : nullptr;
+        }
+    }
+    if (spriteColours_ + sprite.rowPixels > kSpritePixelLimit) {
+        // Start again, or for a glyph too big to keep, leave it to Qt.
+        *failure = spriteColours_ == 0 ? SpriteCopy::NotCopied : SpriteCopy::CacheFull;
+        return nullptr;
+    }
+    Sprite::Colours made{pen, background, true, {}};
+    made.pixels.reserve(sprite.rowPixels);
+    QImage& scratch = SpriteScratch(sprite.scratchBox);
+    PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, place.phase, outline, colour,
+                 QColor(background));
+    const QRect box = sprite.scratchBox;
+    std::size_t at = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        const bool inRow = at < sprite.rows.size() && sprite.rows[at].dy == box.y() + y;
+        const int from = inRow ? sprite.rows[at].dx - box.x() : box.width();
+        const int to = inRow ? from + sprite.rows[at].length : box.width();
+        for (int x = 0; x < box.width(); ++x) {
+            if (x >= from && x < to) {
+                made.pixels.push_back(line[x]);
+            } else if (line[x] != background) {
+                made.exact = false;
+            }
+        }
+        if (inRow) ++at;
+    }
+    spriteColours_ += sprite.rowPixels;
+    sprite.colours.push_back(std::move(made));
+    *failure = SpriteCopy::NotCopied;
+    return sprite.colours.back().exact ? &sprite.colours.back() : nullptr;
+}
+
+// Copies the glyph's pre-blended pixels to the image (those inside the device clip, when given)
+// when every pixel it takes there holds one background colour. Otherwise (a point over a
+// letter, ink over ink, the edge of a highlight) Qt must blend it, and nothing is drawn here.
+// A row on paper nothing has been drawn on since it was filled is known to hold the paper's
+// colour without a look.
+QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const SpritePlace& place,
+                                                    const QRawFont* raw, quint32 glyph,
+                                                    const QColor& colour,
+                                                    const PointOutline* outline,
+                                                    const QRect* deviceClip) {
+    const QPoint whole = place.whole;
     // One look at the image's memory: the painter holds it, so it is not shared.
     uchar* const bits = image_.bits();
     const qsizetype stride = image_.bytesPerLine();
-    auto at = [&](const Sprite::Span& row) {
-        return reinterpret_cast<QRgb*>(bits + (whole.y() + row.dy) * stride) + whole.x() + row.dx;
+    QRgb* const base = reinterpret_cast<QRgb*>(bits + whole.y() * stride) + whole.x();
+    if (sprite.rowsStride != stride) {
+        sprite.rowStarts.clear();
+        for (const Sprite::Span& row : sprite.rows) {
+            sprite.rowStarts.push_back(row.dy * (stride / qsizetype(sizeof(QRgb))) + row.dx);
+        }
+        sprite.rowsStride = stride;
+    }
+    const std::size_t rows = sprite.rows.size();
+    // Each row's part inside the clip: [first, last) from the row's own start.
+    constexpr std::int32_t kEverywhere = 1 << 28;  // far past any image, without overflow
+    std::int32_t clipLeft = -kEverywhere, clipRight = kEverywhere;
+    std::int32_t clipTop = -kEverywhere, clipBottom = kEverywhere;
+    if (deviceClip) {
+        clipLeft = deviceClip->left() - whole.x();
+        clipRight = deviceClip->right() + 1 - whole.x();
+        clipTop = deviceClip->top() - whole.y();
+        clipBottom = deviceClip->bottom() + 1 - whole.y();
+    }
+    auto part = [&](std::size_t r) {
+        const Sprite::Span& row = sprite.rows[r];
+        if (!deviceClip) return std::pair<int, int>(0, row.length);
+        if (row.dy < clipTop || row.dy >= clipBottom) return std::pair<int, int>(0, 0);
+        const int first = std::max(0, clipLeft - row.dx);
+        const int last = std::min(row.length, clipRight - row.dx);
+        return first < last ? std::pair<int, int>(first, last) : std::pair<int, int>(0, 0);
     };
-    const QRgb background = *at(sprite.spans.front());
-    for (const Sprite::Span& row : sprite.rows) {
-        if (!AllPixelsAre(at(row), row.length, background)) return false;
-    }
-    const QRgb pen = colour.rgb();
-    auto colours = std::find_if(sprite.colours.begin(), sprite.colours.end(), [&](const auto& c) {
-        return c.pen == pen && c.background == background;
-    });
-    if (colours == sprite.colours.end()) {
-        if (spriteColours_ + sprite.rowPixels > kSpritePixelLimit) {
-            if (spriteColours_ == 0) return false;  // a glyph too big to keep
-            // Start again; the glyph at hand is made anew.
-            ForgetSprites();
-            return DrawSprite(raw, glyph, position, colour, outline, entry);
+    std::size_t firstRow = 0;
+    while (firstRow < rows && part(firstRow).first >= part(firstRow).second) ++firstRow;
+    if (firstRow == rows) return SpriteCopy::Copied;  // nothing of it inside the clip
+    const QRgb background = base[sprite.rowStarts[firstRow] + part(firstRow).first];
+    const bool paperColour = background == paperColour_;
+    for (std::size_t r = firstRow; r < rows; ++r) {
+        const auto [from, to] = part(r);
+        if (from >= to) continue;
+        const Sprite::Span& row = sprite.rows[r];
+        const int y = whole.y() + row.dy;
+        const int x = whole.x() + row.dx;
+        if (paperColour && OnPaper(y, x + from, x + to - 1)) continue;
+        if (!AllPixelsAre(base + sprite.rowStarts[r] + from, to - from, background)) {
+            return SpriteCopy::NotCopied;
         }
-        Sprite::Colours made{pen, background, true, {}};
-        made.pixels.reserve(sprite.rowPixels);
-        QImage& scratch = SpriteScratch(sprite.scratchBox);
-        PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, phase, outline, colour,
-                     QColor(background));
-        const QRect box = sprite.scratchBox;
-        std::size_t at = 0;
-        for (int y = 0; y < box.height(); ++y) {
-            const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            const bool inRow = at < sprite.rows.size() && sprite.rows[at].dy == box.y() + y;
-            const int from = inRow ? sprite.rows[at].dx - box.x() : box.width();
-            const int to = inRow ? from + sprite.rows[at].length : box.width();
-            for (int x = 0; x < box.width(); ++x) {
-                if (x >= from && x < to) {
-                    made.pixels.push_back(line[x]);
-                } else if (line[x] != background) {
-                    made.exact = false;
-                }
-            }
-            if (inRow) ++at;
-        }
-        spriteColours_ += sprite.rowPixels;
-        sprite.colours.push_back(std::move(made));
-        colours = sprite.colours.end() - 1;
     }
-    if (!colours->exact) return false;
-    const QRgb* from = colours->pixels.data();
-    for (const Sprite::Span& row : sprite.rows) {
-        CopyPixels(from, at(row), row.length);
-        from += row.length;
+    SpriteCopy failure = SpriteCopy::NotCopied;
+    const SpritePixels* colours =
+        SpriteColours(sprite, place, raw, glyph, colour, outline, background, &failure);
+    if (!colours) return failure;
+    const QRgb* pixels = colours->pixels.data();
+    for (std::size_t r = 0; r < rows; ++r) {
+        const auto [from, to] = part(r);
+        const Sprite::Span& row = sprite.rows[r];
+        if (from < to) {
+            CopyPixels(pixels + from, base + sprite.rowStarts[r] + from, to - from);
+            const int x = whole.x() + row.dx;
+            Inked(whole.y() + row.dy, x + from, x + to - 1);
+        }
+        pixels += row.length;
     }
     ++spritesDrawn_;
-    return true;
+    return SpriteCopy::Copied;
+}
+
+// Copies the glyph from its sprite where one serves (see CopySprite), after the queued glyphs
+// that may paint under it.
+bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position,
+                               const QColor& colour, const PointOutline* outline, UnitEntry* entry,
+                               const QRect* deviceClip) {
+    SpritePlace place;
+    Sprite* sprite = PlacedSprite(raw, glyph, position, outline, entry, &place);
+    if (!sprite) return false;
+    if (sprite->spans.empty()) return true;  // Qt would paint nothing
+    if (QueueMeets(*sprite, place.whole)) FlushGlyphs();
+    switch (CopySprite(*sprite, place, raw, glyph, colour, outline, deviceClip)) {
+        case SpriteCopy::Copied:
+            return true;
+        case SpriteCopy::NotCopied:
+            return false;
+        case SpriteCopy::CacheFull:
+            break;
+    }
+    // The glyph at hand is made anew in an empty cache.
+    ForgetSprites();
+    return DrawSprite(raw, glyph, position, colour, outline, entry, deviceClip);
 }

@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -206,6 +207,13 @@ struct QtDrawSurface::Font {
     }
 };
 
+// A sprite's pixels after Qt paints it in a pen colour over a background colour.
+struct QtDrawSurface::SpritePixels {
+    QRgb pen, background;
+    bool exact;  // false: Qt painted outside the touched pixels (never seen; Qt draws it)
+    std::vector<QRgb> pixels;  // the rows' pixels
+};
+
 // A glyph at one device phase: the pixels Qt's blending touches (coverage above zero, found by
 // painting it white on black, where even the faintest coverage shows), and what those pixels hold
 // after Qt paints the glyph in a pen colour over a background colour. Over a target whose touched
@@ -224,10 +232,36 @@ struct QtDrawSurface::Sprite {
     // tested and copied (the pixels between touched ones keep the background).
     std::vector<Span> rows;
     std::int32_t rowPixels = 0;
-    struct Colours {
-        QRgb pen, background;
-        bool exact;  // false: Qt painted outside the touched pixels (never seen; Qt draws it)
-        std::vector<QRgb> pixels;  // the rows' pixels
-    };
+    std::vector<qsizetype> rowStarts;  // each row's first pixel from the whole position, in an
+    qsizetype rowsStride = 0;          // image of this many bytes a line
+    using Colours = SpritePixels;
     std::vector<Colours> colours;
+};
+
+// The logical pixels a run of text draws on, within the image: gathered glyph by glyph in plain
+// integers and reported once.
+struct QtDrawSurface::TouchedArea {
+    explicit TouchedArea(const QRect& image)
+        : imageLeft(image.left()),
+          imageTop(image.top()),
+          imageRight(image.right()),
+          imageBottom(image.bottom()) {}
+
+    void Add(const QRect& rect) {
+        const int l = std::max(rect.left(), imageLeft), t = std::max(rect.top(), imageTop);
+        const int r = std::min(rect.right(), imageRight), b = std::min(rect.bottom(), imageBottom);
+        if (l > r || t > b) return;
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    }
+
+    QRect Rect() const {
+        return left > right ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    }
+
+    int imageLeft, imageTop, imageRight, imageBottom;
+    int left = std::numeric_limits<int>::max(), top = std::numeric_limits<int>::max();
+    int right = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::min();
 };
