@@ -47,29 +47,39 @@ void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 
 // Four pixels at a time, in the vector registers every x86-64 and ARM64 processor has.
 using FourPixels = QRgb __attribute__((vector_size(16)));
 
-// Whether the count pixels from line all hold the colour.
+// Whether the count pixels from line all hold the colour. Past four pixels the last four are
+// looked at as one group too, overlapping the groups before: no pixel is looked at alone.
 bool AllPixelsAre(const QRgb* line, std::int32_t count, QRgb colour) {
+    if (count < 4) {
+        QRgb differ = 0;
+        for (std::int32_t i = 0; i < count; ++i) differ |= line[i] ^ colour;
+        return differ == 0;
+    }
     const FourPixels four = {colour, colour, colour, colour};
     FourPixels differ = {0, 0, 0, 0};
-    std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixels pixels;
+    FourPixels pixels;
+    for (std::int32_t i = 0; i + 4 <= count; i += 4) {
         std::memcpy(&pixels, line + i, sizeof pixels);
         differ |= pixels ^ four;
     }
-    QRgb rest = 0;
-    for (; i < count; ++i) rest |= line[i] ^ colour;
-    return (differ[0] | differ[1] | differ[2] | differ[3] | rest) == 0;
+    std::memcpy(&pixels, line + count - 4, sizeof pixels);
+    differ |= pixels ^ four;
+    return (differ[0] | differ[1] | differ[2] | differ[3]) == 0;
 }
 
+// Copies count pixels, four at a time, the last four overlapping the groups before.
 void CopyPixels(const QRgb* from, QRgb* to, std::int32_t count) {
-    std::int32_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        FourPixels pixels;
+    if (count < 4) {
+        for (std::int32_t i = 0; i < count; ++i) to[i] = from[i];
+        return;
+    }
+    FourPixels pixels;
+    for (std::int32_t i = 0; i + 4 <= count; i += 4) {
         std::memcpy(&pixels, from + i, sizeof pixels);
         std::memcpy(to + i, &pixels, sizeof pixels);
     }
-    for (; i < count; ++i) to[i] = from[i];
+    std::memcpy(&pixels, from + count - 4, sizeof pixels);
+    std::memcpy(to + count - 4, &pixels, sizeof pixels);
 }
 
 }  // namespace
@@ -355,6 +365,31 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
     if (firstRow == rows) return SpriteCopy::Copied;  // nothing of it inside the clip
     const QRgb background = base[sprite.rowStarts[firstRow] + part(firstRow).first];
     const bool paperColour = background == paperColour_;
+    if (!deviceClip) {
+        // The whole glyph: the same as below without cutting the rows.
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Sprite::Span& row = sprite.rows[r];
+            const int x = whole.x() + row.dx;
+            if (paperColour && OnPaper(whole.y() + row.dy, x, x + row.length - 1)) continue;
+            if (!AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
+                return SpriteCopy::NotCopied;
+            }
+        }
+        SpriteCopy failure = SpriteCopy::NotCopied;
+        const SpritePixels* colours =
+            SpriteColours(sprite, place, raw, glyph, colour, outline, background, &failure);
+        if (!colours) return failure;
+        const QRgb* pixels = colours->pixels.data();
+        for (std::size_t r = 0; r < rows; ++r) {
+            const Sprite::Span& row = sprite.rows[r];
+            CopyPixels(pixels, base + sprite.rowStarts[r], row.length);
+            const int x = whole.x() + row.dx;
+            Inked(whole.y() + row.dy, x, x + row.length - 1);
+            pixels += row.length;
+        }
+        ++spritesDrawn_;
+        return SpriteCopy::Copied;
+    }
     for (std::size_t r = firstRow; r < rows; ++r) {
         const auto [from, to] = part(r);
         if (from >= to) continue;
