@@ -80,6 +80,8 @@ void QtDrawSurface::Resize(std::int32_t width, std::int32_t height, qreal device
     image_.setDotsPerMeterY(dotsPerMetre);
     image_.setDevicePixelRatio(ratio_);
     image_.fill(Qt::white);
+    imageWidth_ = image_.width();
+    imageHeight_ = image_.height();
     inkFrom_.assign(std::size_t(image_.height()), 0);
     inkTo_.assign(std::size_t(image_.height()), 0);
     PaperFilled(QRect(0, 0, logicalWidth, logicalHeight), QColor(Qt::white).rgb());

@@ -179,6 +179,7 @@ class QtDrawSurface : public ObjectTableSurface {
     QRect LogicalRect() const;
 
     QImage image_;
+    int imageWidth_ = 0, imageHeight_ = 0;  // in device pixels, asked of the image once
     qreal ratio_ = 1.0;
     std::int32_t dpi_;
     std::function<void()> changed_;

@@ -49,7 +49,8 @@ using FourPixels = QRgb __attribute__((vector_size(16)));
 
 // Whether the count pixels from line all hold the colour. Past four pixels the last four are
 // looked at as one group too, overlapping the groups before: no pixel is looked at alone.
-bool AllPixelsAre(const QRgb* line, std::int32_t count, QRgb colour) {
+inline __attribute__((always_inline)) bool AllPixelsAre(const QRgb* line, std::int32_t count,
+                                                        QRgb colour) {
     if (count < 4) {
         QRgb differ = 0;
         for (std::int32_t i = 0; i < count; ++i) differ |= line[i] ^ colour;
@@ -68,7 +69,8 @@ bool AllPixelsAre(const QRgb* line, std::int32_t count, QRgb colour) {
 }
 
 // Copies count pixels, four at a time, the last four overlapping the groups before.
-void CopyPixels(const QRgb* from, QRgb* to, std::int32_t count) {
+inline __attribute__((always_inline)) void CopyPixels(const QRgb* from, QRgb* to,
+                                                      std::int32_t count) {
     if (count < 4) {
         for (std::int32_t i = 0; i < count; ++i) to[i] = from[i];
         return;
@@ -193,8 +195,8 @@ QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 
         const bool inside =
             sprite->spans.empty() ||
             (place->whole.x() + box.left() >= 0 && place->whole.y() + box.top() >= 0 &&
-             place->whole.x() + box.right() < image_.width() &&
-             place->whole.y() + box.bottom() < image_.height());
+             place->whole.x() + box.right() < imageWidth_ &&
+             place->whole.y() + box.bottom() < imageHeight_);
         return sprite->usable && inside ? sprite : nullptr;
     }
     // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
@@ -231,8 +233,8 @@ QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 
     if (!found->usable) return nullptr;
     const QRect target = found->box.translated(place->whole);
     if (!found->spans.empty() &&
-        (target.left() < 0 || target.top() < 0 || target.right() >= image_.width() ||
-         target.bottom() >= image_.height())) {
+        (target.left() < 0 || target.top() < 0 || target.right() >= imageWidth_ ||
+         target.bottom() >= imageHeight_)) {
         return nullptr;
     }
     return found;
