@@ -446,3 +446,75 @@ TEST_F(QtSurfaceTest, EnumFontsListsEachFaceOnceAndOnlyFacesThatDrawHebrewLetter
 }
 
 }  // namespace
+
+// A run of boxed units, the way the pane draws a line, gives the pixels of drawing its units one
+// by one through Qt alone (no sprites): letters cut by boxes narrower and lower than their ink,
+// points centred in their boxes, a dagesh that may land on its letter's ink and a point queued
+// before letters that do not touch it, a letter drawn again over its own ink, on white and on
+// coloured paper, at device pixel ratio 1 and 2.
+TEST_F(QtSurfaceTest, BoxedRunsDrawWhatUnitByUnitDrawingDraws) {
+    using Unit = DrawSurface::BoxedUnit;
+    struct RunCase {
+        const char* what;
+        qreal ratio;
+        Colour paper;
+        Colour pen;
+        std::vector<Unit> units;
+    };
+    const std::int32_t bet = 22, lamed = 19;  // advances inside the glyphs' ink at 28 px
+    const std::vector<Unit> line = {
+        {u'\u05D1', 0, Rect{200, 20, 200 + bet, 80}},    // bet
+        {u'\u05BC', 0, Rect{200, 20, 200 + bet, 80}},    // its dagesh, inside its ink
+        {u'\u05B8', 0, Rect{200, 20, 200 + bet, 80}},    // qamats below it
+        {u'\u05DC', 0, Rect{170, 20, 170 + lamed, 80}},  // lamed, cut at its box's top
+        {u'\u05DF', 0, Rect{150, 20, 168, 60}},          // final nun, cut at the bottom
+        {u'\u05B0', 0, Rect{120, 20, 150, 80}},          // shva alone in a box
+        {u'\u05D9', 0, Rect{100, 20, 104, 80}},          // yod in a box narrower than it
+        {u'\u05E9', 0, Rect{10, 30, 90, 70}},            // shin centred in a wide box
+    };
+    std::vector<Unit> twice = line;
+    twice.insert(twice.end(), line.begin(), line.end());  // the same ink drawn over again
+    const RunCase cases[] = {
+        {"a line on white", 1.0, RGB(255, 255, 255), RGB(0, 0, 0), line},
+        {"a line on white at ratio 2", 2.0, RGB(255, 255, 255), RGB(0, 0, 0), line},
+        {"a line on dark paper", 1.0, RGB(30, 30, 30), RGB(200, 210, 250), line},
+        {"a line on coloured paper at ratio 2", 2.0, RGB(255, 240, 200), RGB(0, 0, 160), line},
+        {"ink over ink", 1.0, RGB(255, 255, 255), RGB(0, 0, 0), twice},
+        {"ink over ink at ratio 2", 2.0, RGB(255, 255, 255), RGB(80, 0, 0), twice},
+    };
+    for (const RunCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto draw = [&](bool run) {
+            QtDrawSurface surface(260, 100, 96, c.ratio);
+            surface.SetGlyphSprites(run);
+            surface.SelectObject(surface.CreateFontIndirect(Request(kHebrewFace, 28)));
+            const BrushHandle paper = surface.CreateSolidBrush(c.paper);
+            surface.FillRect(Rect{0, 0, 260, 100}, paper);
+            surface.SetBkMode(BkMode::Transparent);
+            surface.SetTextColor(c.pen);
+            if (run) {
+                surface.DrawBoxedUnits(c.units.data(), std::int32_t(c.units.size()));
+            } else {
+                for (const Unit& unit : c.units) {
+                    surface.DrawTextAs(&unit.unit, &unit.shownAs, 1, unit.box);
+                }
+            }
+            return std::pair(surface.Image().copy(), surface.SpritesDrawn());
+        };
+        const auto [byQt, none] = draw(false);
+        const auto [byRun, sprites] = draw(true);
+        const QRgb paper = qRgb(GetRValue(c.paper), GetGValue(c.paper), GetBValue(c.paper));
+        ASSERT_FALSE(BoundsOf(byQt, paper, false).isEmpty());
+        EXPECT_EQ(none, 0u);
+        EXPECT_GT(sprites, 4u);  // most glyphs were copied, not drawn by Qt
+        EXPECT_TRUE(byRun == byQt);
+        // The cut letters kept inside their boxes.
+        const QRect yod = BoundsOf(
+            byQt.copy(QRectF(QRectF(96, 0, 12, 100).topLeft() * c.ratio, QSizeF(12, 100) * c.ratio)
+                          .toRect()),
+            paper, false);
+        ASSERT_FALSE(yod.isEmpty());
+        EXPECT_GE(yod.left(), int(4 * c.ratio));
+        EXPECT_LT(yod.right(), int(8 * c.ratio));
+    }
+}
