@@ -133,6 +133,8 @@ class QtDrawSurface : public ObjectTableSurface {
     struct TouchedArea;
     void AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour, const QRect* clip,
                    TouchedArea* touched);
+    bool CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32_t baseline, const QRect& clip,
+                         const QColor& colour, TouchedArea* touched);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
     // Where a glyph's sprite stands: its whole device pixel and the fraction beyond.
     struct SpritePlace {

@@ -94,11 +94,50 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
             // Alone in its box, a point is centred on where its advance would start.
             AddGlyphs(entry, QPointF(x - shape.markInk.center().x(), baseline), colour, nullptr,
                       &touched);
-        } else {
+        } else if (!CopyKnownLetter(entry, x, baseline, clip, colour, &touched)) {
             AddGlyphs(entry, QPointF(x, baseline), colour, &clip, &touched);
         }
     }
     Touched(touched.Rect());
+}
+
+// The way most letters of a line are drawn, as AddGlyphs would draw them: a letter of one glyph
+// at a whole device pixel, which its entry knows does not leave a box like its own, copied from
+// the sprite its entry holds. False, having drawn nothing, for any other letter.
+bool QtDrawSurface::CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32_t baseline,
+                                    const QRect& clip, const QColor& colour, TouchedArea* touched) {
+    const Shape& shape = entry.shape;
+    if (shape.parts.size() != 1 || shape.parts.front().offset != QPointF() ||
+        entry.generation != spriteGeneration_ || !entry.sprites[0] ||
+        (ratio_ != 1.0 && ratio_ != 2.0)) {
+        return false;
+    }
+    const QRect ink = shape.inkBox.translated(x, baseline);
+    const bool inside = ink.left() >= clip.left() && ink.right() <= clip.right() &&
+                        ink.top() >= clip.top() && ink.bottom() <= clip.bottom();
+    if (!inside && (entry.clipRatio != ratio_ || entry.clipSeen != clip.translated(-x, -baseline) ||
+                    entry.clipLeaves)) {
+        return false;
+    }
+    Sprite& sprite = *entry.sprites[0];
+    const int r = int(ratio_);
+    const SpritePlace place{QPoint(x * r, baseline * r), QPointF()};
+    if (!spritesOn_ || !sprite.usable || sprite.spans.empty()) return false;
+    const QRect& box = sprite.box;
+    if (place.whole.x() + box.left() < 0 || place.whole.y() + box.top() < 0 ||
+        place.whole.x() + box.right() >= imageWidth_ ||
+        place.whole.y() + box.bottom() >= imageHeight_) {
+        return false;
+    }
+    Painter();
+    if (QueueMeets(sprite, place.whole)) FlushGlyphs();
+    const Shape::Part& part = shape.parts.front();
+    if (CopySprite(sprite, place, part.raw, part.glyph, colour, nullptr, nullptr) !=
+        SpriteCopy::Copied) {
+        return false;
+    }
+    touched->Add(ink);
+    return true;
 }
 
 // The device pixels a shape paints with the pen on the device pixel (0, 0), found by painting it
