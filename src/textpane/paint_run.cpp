@@ -88,16 +88,18 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
     constexpr std::int32_t kBatch = 128;
     DrawSurface::BoxedUnit batch[kBatch];
     std::int32_t queued = 0;
+    auto flush = [&] {
+        if (queued > 0) surface.DrawBoxedUnits(batch, queued);
+        queued = 0;
+    };
     auto add = [&](char16_t unit, char16_t shownAs, const Rect& box) {
-        if (queued == kBatch) {
-            surface.DrawBoxedUnits(batch, queued);
-            queued = 0;
-        }
+        if (queued == kBatch) flush();
         batch[queued++] = DrawSurface::BoxedUnit{unit, shownAs, box};
     };
     Rect box{rect.right, rect.top, rect.right, rect.bottom};
     std::int32_t advance = 0;
-    // The words are drawn last code first; each is one piece of kept text.
+    // The words are drawn last code first; each is one piece of kept text, so a word's glyphs
+    // reach the surface between its begin and its end.
     const bool keepsText = surface.KeepsText();
     bool inWord = false;
     for (std::int32_t i = count - 1; i >= 0; --i) {
@@ -105,6 +107,7 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
         if (keepsText && !inWord && IsWordCode(code)) {
             std::int32_t first = i;
             while (first > 0 && IsWordCode(run[first - 1])) --first;
+            flush();
             inWord = BeginActualText(*pane, run + first, run + i + 1);
         }
         if (!IsPointCode(code)) {
@@ -141,11 +144,12 @@ void DrawGlyphs(TextPane* pane, const std::uint8_t* run, std::int32_t count, con
         }
         box.right = box.left;
         if (inWord && (i == 0 || !IsWordCode(run[i - 1]))) {
+            flush();
             surface.EndActualText();
             inWord = false;
         }
     }
-    if (queued > 0) surface.DrawBoxedUnits(batch, queued);
+    flush();
 }
 
 void DrawCentred(DrawSurface& surface, DisplayContext& display, const std::uint8_t* run,
