@@ -189,7 +189,14 @@ QFont QtDrawSurface::FontOf(FontHandle font) const {
 
 FontHandle QtDrawSurface::CreateFontIndirect(const FontRequest& request) {
     const FontHandle font{objects_.nextId++};
-    fonts_[font.id] = std::make_unique<Font>(QFontFromRequest(request, dpi_), &image_);
+    const QFont made = QFontFromRequest(request, dpi_);
+    for (const auto& [id, known] : fonts_) {
+        if (known->font == made) {
+            fonts_[font.id] = known;
+            return font;
+        }
+    }
+    fonts_[font.id] = std::make_shared<Font>(made, &image_);
     return font;
 }
 

@@ -237,7 +237,9 @@ class QtDrawSurface : public ObjectTableSurface {
     // addresses, like the sprites, and forgotten with them.
     mutable std::map<std::pair<const QRawFont*, quint32>, PointOutline> outlines_;
 
-    std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the fonts created
+    // The fonts created. Handles that ask for the same Qt font share one record, so what it
+    // measures, shapes and makes sprites of serves them all.
+    std::map<std::uint32_t, std::shared_ptr<Font>> fonts_;
     mutable QImage scratch_;  // where PaintedPixels paints a shape to see which pixels it takes
     mutable QPainter scratchPainter_;
     mutable std::unique_ptr<Font> defaultFont_;  // under the stock id, made when needed

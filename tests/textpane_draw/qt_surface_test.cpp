@@ -82,6 +82,38 @@ TEST_F(QtSurfaceTest, FontHeightsGiveTheirMetrics) {
     EXPECT_FALSE(surface.DeleteObject(small));
 }
 
+// Two handles may ask for the same font (both panes use the face at one size): each keeps
+// drawing as that font after the other is deleted, and a font asked for differently (bold) is
+// not taken for it.
+TEST_F(QtSurfaceTest, FontsAskedForTwiceDrawAlikeAndOutliveEachOther) {
+    const std::u16string text = u"\u05E9\u05B8\u05DC\u05D5\u05DD";
+    const auto n = std::int32_t(text.size());
+    QtDrawSurface one(120, 90, 96);
+    one.SelectObject(one.CreateFontIndirect(Request(kHebrewFace, 20)));
+    for (int y : {5, 35}) one.ExtTextOut(10, y, false, nullptr, text.data(), n);
+
+    QtDrawSurface twice(120, 90, 96);
+    const FontHandle first = twice.CreateFontIndirect(Request(kHebrewFace, 20));
+    const FontHandle second = twice.CreateFontIndirect(Request(kHebrewFace, 20));
+    const FontHandle bold = twice.CreateFontIndirect(Request(kHebrewFace, 20, kFontWeightBold));
+    ASSERT_TRUE(first && second && bold && first != second);
+    twice.SelectObject(first);
+    twice.ExtTextOut(10, 5, false, nullptr, text.data(), n);
+    twice.SelectObject(second);
+    EXPECT_TRUE(twice.DeleteObject(first));
+    EXPECT_FALSE(twice.DeleteObject(first));
+    EXPECT_EQ(twice.SelectObject(second), second);
+    twice.ExtTextOut(10, 35, false, nullptr, text.data(), n);
+    EXPECT_TRUE(twice.Image() == one.Image());
+
+    twice.SelectObject(bold);
+    EXPECT_GT(Advance(twice, u'\u05E9') + Advance(twice, u'\u05DD'),
+              Advance(one, u'\u05E9') + Advance(one, u'\u05DD'));
+    twice.ExtTextOut(10, 65, false, nullptr, text.data(), n);
+    one.ExtTextOut(10, 65, false, nullptr, text.data(), n);
+    EXPECT_FALSE(twice.Image() == one.Image());
+}
+
 TEST_F(QtSurfaceTest, HeightZeroIsTenPointsAtTheSurfaceDpi) {
     QtDrawSurface surface(10, 10, 144);
     EXPECT_EQ(surface.GetDeviceCaps(DeviceCap::LogPixelsY), 144);
