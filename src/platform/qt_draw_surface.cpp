@@ -112,16 +112,21 @@ QPainter& QtDrawSurface::Painter() {
 
 void QtDrawSurface::FlushGlyphs() const {
     if (pendingGlyphs_.isEmpty()) return;
-    QGlyphRun run;
-    run.setRawFont(*pendingFont_);
-    run.setGlyphIndexes(pendingGlyphs_);
-    run.setPositions(pendingPositions_);
-    painter_.setPen(pendingColour_);
-    painter_.drawGlyphRun(QPointF(), run);
+    // Only the drawing at hand changes: the picture handed out is the one drawn.
+    if (pendingFilled_) const_cast<QtDrawSurface*>(this)->CopyApartGlyphs();
+    if (!pendingGlyphs_.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(*pendingFont_);
+        run.setGlyphIndexes(pendingGlyphs_);
+        run.setPositions(pendingPositions_);
+        painter_.setPen(pendingColour_);
+        painter_.drawGlyphRun(QPointF(), run);
+    }
     pendingGlyphs_.clear();
     pendingPositions_.clear();
     pendingQueued_.clear();
     pendingUnknown_ = false;
+    pendingFilled_ = false;
     pendingDevice_ = QRect();
 }
 

@@ -145,6 +145,9 @@ class QtDrawSurface : public ObjectTableSurface {
     Sprite* PlacedSprite(const QRawFont* raw, quint32 glyph, QPointF position,
                          const PointOutline* outline, UnitEntry* entry, SpritePlace* place) const;
     static bool RowsMeet(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB);
+    bool ReachInside(const Sprite& sprite, QPoint whole) const;
+    static bool RowsNear(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB, int margin);
+    void CopyApartGlyphs();
     bool QueueMeets(const Sprite& sprite, QPoint whole) const;
     struct SpritePixels;
     const SpritePixels* SpriteColours(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
@@ -201,9 +204,13 @@ class QtDrawSurface : public ObjectTableSurface {
         Sprite* sprite = nullptr;
         SpritePlace place;
         QRect device;
+        // A glyph Qt fills as an outline: its sprite, which serves when the run is drawn if no
+        // other glyph of the run comes near it (it counts as unknown until then).
+        Sprite* filled = nullptr;
     };
     mutable std::vector<Queued> pendingQueued_;
     mutable bool pendingUnknown_ = false;  // a queued glyph has no sprite
+    mutable bool pendingFilled_ = false;   // a queued glyph has a sprite of an outline fill
 
     // The device pixels last filled with one colour, and for each of the image's device rows the
     // pixels drawn on since (first > last: none). Every drawing in the rectangle widens them.

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <utility>
 
 #include "platform/qt_draw_surface.h"
 #include "platform/qt_surface_records.h"
@@ -122,7 +123,7 @@ bool QtDrawSurface::CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32
     Sprite& sprite = *entry.sprites[0];
     const int r = int(ratio_);
     const SpritePlace place{QPoint(x * r, baseline * r), QPointF()};
-    if (!spritesOn_ || !sprite.usable || sprite.spans.empty()) return false;
+    if (!spritesOn_ || !sprite.usable || sprite.filled || sprite.spans.empty()) return false;
     const QRect& box = sprite.box;
     if (place.whole.x() + box.left() < 0 || place.whole.y() + box.top() < 0 ||
         place.whole.x() + box.right() >= imageWidth_ ||
@@ -271,6 +272,11 @@ void QtDrawSurface::AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& co
         Queued queued;
         queued.sprite =
             PlacedSprite(part.raw, part.glyph, origin + part.offset, nullptr, cache, &queued.place);
+        if (queued.sprite && queued.sprite->filled) {
+            // Until its run is drawn, known by its box, as Qt's fill of the run may reach it.
+            queued.filled = std::exchange(queued.sprite, nullptr);
+            pendingFilled_ = true;
+        }
         queued.device =
             queued.sprite ? queued.sprite->box.translated(queued.place.whole) : deviceBox();
         pendingUnknown_ = pendingUnknown_ || !queued.sprite;

@@ -1,5 +1,6 @@
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -84,6 +85,24 @@ inline __attribute__((always_inline)) void CopyPixels(const QRgb* from, QRgb* to
     std::memcpy(to + count - 4, &pixels, sizeof pixels);
 }
 
+// Whether every point of a glyph's outline (from the pen position, in logical pixels) lies on the
+// 1/64 pixel grid. Qt fills a glyph past its glyph cache size by building its outline at the
+// glyph's place and cutting its curves into lines there, in floating point; from such points all
+// of that arithmetic is exact, so the glyph takes the same pixels, each with the same coverage,
+// at every whole device pixel (within the image, where no curve is dropped). Quadratic curves
+// made cubic put points on thirds, which round one way at one place and the other way at
+// another: such glyphs fill a few edge pixels a level apart from place to place.
+bool OnSixtyFourthGrid(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        const qreal x = element.x * 64, y = element.y * 64;
+        if (x != std::floor(x) || y != std::floor(y) || std::abs(x) > 1e6 || std::abs(y) > 1e6) {
+            return false;
+        }
+    }
+    return !path.isEmpty();
+}
+
 }  // namespace
 
 void QtDrawSurface::ForgetSprites() {
@@ -134,7 +153,15 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     slot = std::make_unique<Sprite>();
     Sprite& sprite = *slot;
     sprite.phase = phase;
-    const QRectF ink = raw->boundingRect(glyph);
+    sprite.filled = !outline && raw->pixelSize() * ratio_ >= MaxCachedGlyphSize();
+    QRectF ink = raw->boundingRect(glyph);
+    bool sameEverywhere = true;
+    if (sprite.filled) {
+        const QPainterPath path = raw->pathForGlyph(glyph);
+        sameEverywhere = OnSixtyFourthGrid(path);
+        ink |= path.controlPointRect();
+        sprite.reach = DeviceRect(path.controlPointRect(), ratio_).adjusted(-1, -1, 1, 1);
+    }
     const QRect box = DeviceRect(ink, ratio_).adjusted(-4, -4, 5, 5);
     sprite.scratchBox = box;
     QImage& scratch = SpriteScratch(box);
@@ -160,7 +187,7 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     // Ink on the scratch image's edge may have been cut: such a glyph is left to Qt.
     const bool cut = right >= 0 && (left == 0 || top == 0 || right == box.width() - 1 ||
                                     bottom == box.height() - 1);
-    sprite.usable = !cut;
+    sprite.usable = !cut && sameEverywhere;
     // Each row's touched pixels as one stretch from its first to its last: a few long copies
     // cost less than many short ones, and the pixels between are the background's.
     for (const Sprite::Span& span : sprite.spans) {
@@ -178,7 +205,8 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
 
 // The sprite of the glyph drawn at position (logical pixels), and where it stands: none when
 // sprites are off, at a ratio other than 1 or 2, at a position between quarter device pixels, or
-// where the glyph cannot be copied (cut on its scratch image, or reaching past the image).
+// where the glyph cannot be copied (cut on its scratch image, or reaching past the image). A
+// sprite of a glyph Qt fills as an outline (see Sprite::filled) is not to be copied at once.
 QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 glyph,
                                                    QPointF position, const PointOutline* outline,
                                                    UnitEntry* entry, SpritePlace* place) const {
@@ -197,13 +225,8 @@ QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 
             (place->whole.x() + box.left() >= 0 && place->whole.y() + box.top() >= 0 &&
              place->whole.x() + box.right() < imageWidth_ &&
              place->whole.y() + box.bottom() < imageHeight_);
-        return sprite->usable && inside ? sprite : nullptr;
+        return sprite->usable && inside && ReachInside(*sprite, place->whole) ? sprite : nullptr;
     }
-    // Qt draws larger glyphs as outlines, and a run of them as one outline, where two glyphs'
-    // edges in one pixel do not blend one after the other; and an outline filled at one place
-    // rounds some edge pixels a level apart from the same outline filled at another. Those stay
-    // with Qt.
-    if (raw->pixelSize() * ratio_ >= MaxCachedGlyphSize()) return nullptr;
     const double wholeX = std::floor(device.x());
     const double wholeY = std::floor(device.y());
     const double quarterX = (device.x() - wholeX) * 4;
@@ -230,7 +253,7 @@ QtDrawSurface::Sprite* QtDrawSurface::PlacedSprite(const QRawFont* raw, quint32 
             entry->sprites[phaseIndex] = found;
         }
     }
-    if (!found->usable) return nullptr;
+    if (!found->usable || !ReachInside(*found, place->whole)) return nullptr;
     const QRect target = found->box.translated(place->whole);
     if (!found->spans.empty() &&
         (target.left() < 0 || target.top() < 0 || target.right() >= imageWidth_ ||
@@ -258,6 +281,82 @@ bool QtDrawSurface::RowsMeet(const Sprite& a, QPoint atA, const Sprite& b, QPoin
         ++j;
     }
     return false;
+}
+
+// Whether a glyph Qt fills as an outline has every control point of its outline inside the image
+// at the whole device position: Qt replaces a curve that lies wholly outside by a line.
+bool QtDrawSurface::ReachInside(const Sprite& sprite, QPoint whole) const {
+    if (!sprite.filled) return true;
+    const QRect reach = sprite.reach.translated(whole);
+    return reach.left() >= 0 && reach.top() >= 0 && reach.right() < imageWidth_ &&
+           reach.bottom() < imageHeight_;
+}
+
+// Whether two sprites, each at its whole device position, come within margin pixels of each other
+// (their rows taken from first to last touched pixel).
+bool QtDrawSurface::RowsNear(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB, int margin) {
+    std::size_t from = 0;
+    for (const Sprite::Span& rowA : a.rows) {
+        const int yA = atA.y() + rowA.dy;
+        while (from < b.rows.size() && atB.y() + b.rows[from].dy < yA - margin) ++from;
+        for (std::size_t j = from; j < b.rows.size() && atB.y() + b.rows[j].dy <= yA + margin;
+             ++j) {
+            const int leftA = atA.x() + rowA.dx;
+            const int leftB = atB.x() + b.rows[j].dx;
+            if (leftA < leftB + b.rows[j].length + margin && leftB < leftA + rowA.length + margin) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Qt fills a run of glyphs past its glyph cache size as one outline: in a pixel two glyphs' edges
+// share, their coverage adds up inside the one fill, where copies would blend one over the
+// other. A glyph no other glyph of the run comes within two pixels of gets from the run's fill
+// just what it gets filled alone: no other glyph's edge enters its pixels, not even one too faint
+// to touch a pixel of that glyph's own (such an edge lies beside a pixel it touches). Such glyphs
+// are copied from their sprites, where those serve; the rest stay in the run, for Qt.
+void QtDrawSurface::CopyApartGlyphs() {
+    constexpr int kApart = 2;
+    const std::size_t count = pendingQueued_.size();
+    auto boxOf = [&](const Queued& queued) {
+        return queued.filled ? queued.filled->box.translated(queued.place.whole) : queued.device;
+    };
+    auto apart = [&](std::size_t i) {
+        const Queued& glyph = pendingQueued_[i];
+        const QRect near = boxOf(glyph).adjusted(-kApart, -kApart, kApart, kApart);
+        for (std::size_t j = 0; j < count; ++j) {
+            const Queued& other = pendingQueued_[j];
+            if (j == i || !near.intersects(boxOf(other))) continue;
+            if (!other.filled || RowsNear(*glyph.filled, glyph.place.whole, *other.filled,
+                                          other.place.whole, kApart)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::vector<bool> copied(count, false);
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Queued& glyph = pendingQueued_[i];
+        if (!glyph.filled || !apart(i)) continue;
+        // A full cache leaves the glyph to Qt: starting it again here would forget the sprites
+        // the queue holds.
+        copied[i] = CopySprite(*glyph.filled, glyph.place, pendingFont_, pendingGlyphs_[i],
+                               pendingColour_, nullptr, nullptr) == SpriteCopy::Copied;
+        any = any || copied[i];
+    }
+    if (!any) return;
+    qsizetype kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (copied[i]) continue;
+        pendingGlyphs_[kept] = pendingGlyphs_[i];
+        pendingPositions_[kept] = pendingPositions_[i];
+        ++kept;
+    }
+    pendingGlyphs_.resize(kept);
+    pendingPositions_.resize(kept);
 }
 
 // Whether a queued glyph may paint a pixel the sprite at whole takes: glyphs queued with a
@@ -431,6 +530,8 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
     Sprite* sprite = PlacedSprite(raw, glyph, position, outline, entry, &place);
     if (!sprite) return false;
     if (sprite->spans.empty()) return true;  // Qt would paint nothing
+    // Unclipped, such a glyph is queued: whether it may be copied depends on its run.
+    if (sprite->filled && !deviceClip) return false;
     if (QueueMeets(*sprite, place.whole)) FlushGlyphs();
     switch (CopySprite(*sprite, place, raw, glyph, colour, outline, deviceClip)) {
         case SpriteCopy::Copied:

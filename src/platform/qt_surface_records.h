@@ -220,9 +220,13 @@ struct QtDrawSurface::SpritePixels {
 // pixels all hold that background, copying them gives exactly Qt's result.
 struct QtDrawSurface::Sprite {
     bool usable = false;  // false: the glyph always goes through Qt
-    QPointF phase;        // the fraction of the device position it is made at
-    QRect box;            // the touched pixels' bounds, from the whole device position
-    QRect scratchBox;     // where the glyph was painted to find them, from the same point
+    // Past Qt's glyph cache size: Qt fills the glyph's outline, and fills a run of such glyphs as
+    // one outline, so the sprite serves only a glyph clipped alone or apart from its run's others.
+    bool filled = false;
+    QRect reach;  // for such a glyph, its outline's control points, from the whole device position
+    QPointF phase;     // the fraction of the device position it is made at
+    QRect box;         // the touched pixels' bounds, from the whole device position
+    QRect scratchBox;  // where the glyph was painted to find them, from the same point
     struct Span {
         std::int32_t dx, dy, length;
     };

@@ -102,7 +102,8 @@ struct SpriteCase {
     PageCase page;
     qreal ratio;
     bool night;
-    bool selection;  // a mouse selection over part of the page
+    bool selection;      // a mouse selection over part of the page
+    bool copies = true;  // glyphs are copied from sprites (else Qt draws every one)
 };
 
 // Paints the page on a Qt surface with glyph sprites on or off; keeps the surface's sprite masks.
@@ -127,9 +128,11 @@ QImage PaintSpritePage(const SpriteCase& c, bool sprites, std::int32_t height,
     PaintPane(pane.get(), true);
     // Drawn again without erasing, every glyph lands on its own ink: Qt must blend them all.
     if (c.selection) PaintPane(pane.get(), false);
+    // The picture first: handing it out draws the glyphs still queued.
+    QImage image = surface.Image().copy();
     if (masks) *masks = surface.SpriteMasks();
     if (drawn) *drawn = surface.SpritesDrawn();
-    return surface.Image().copy();
+    return image;
 }
 
 // Paints the glyph with Qt at its phase in an image whose pixels the caller chose, and returns
@@ -194,6 +197,16 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         // Titles past Qt's glyph cache size, drawn as outlines, beside body text that is not.
         {{u"DejaVu Sans", 1488, 28, 480, 1, 0, false}, 2.0, false, false},
         {{u"DejaVu Sans", 224, 28, 320, 2, 0, true}, 2.0, true, true},
+        // Every glyph past Qt's glyph cache size, in runs Qt fills as one outline: a glyph
+        // apart from the others is copied, glyphs near one another are not. Faces of cubic
+        // curves on the 1/64 pixel grid fill alike everywhere; faces of quadratic curves (the
+        // TrueType ones) do not, and Qt draws all their glyphs.
+        {{u"David CLM", 1488, 72, 480, 7, 1, false}, 1.0, false, true},
+        {{u"David CLM", 128, 72, 480, 9, 3, false}, 1.0, true, false},
+        {{u"David CLM", 1488, 36, 480, 2, 0, true}, 2.0, false, true},
+        {{u"David CLM", 128, 36, 320, 6, 1, false}, 2.0, true, false},
+        {{u"Frank Ruehl CLM", 1488, 72, 480, 3, 1, true}, 1.0, true, true, false},
+        {{u"Ezra SIL", 224, 36, 480, 5, 2, false}, 2.0, true, false, false},
     };
     constexpr std::int32_t kHeight = 360;
     std::mt19937 random(8);
@@ -207,7 +220,9 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         const QImage withSprites = PaintSpritePage(c, true, kHeight, &masks, &drawn);
         const QImage withQt = PaintSpritePage(c, false, kHeight, nullptr, nullptr);
         ASSERT_GT(Inked(withQt), 1000u);
-        EXPECT_GT(drawn, 10u);
+        if (c.copies) {
+            EXPECT_GT(drawn, 10u);
+        }
         EXPECT_TRUE(withSprites == withQt);
         if (withSprites != withQt) {
             int n = 0;
