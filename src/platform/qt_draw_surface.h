@@ -146,7 +146,10 @@ class QtDrawSurface : public ObjectTableSurface {
                          const PointOutline* outline, UnitEntry* entry, SpritePlace* place) const;
     static bool RowsMeet(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB);
     bool ReachInside(const Sprite& sprite, QPoint whole) const;
-    static bool RowsNear(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB, int margin);
+    // (Span: a sprite's stretch of pixels.)
+    template <class Span>
+    static bool SpansNear(const std::vector<Span>& a, QPoint atA, const std::vector<Span>& b,
+                          QPoint atB, int margin);
     void CopyApartGlyphs();
     bool QueueMeets(const Sprite& sprite, QPoint whole) const;
     struct SpritePixels;

@@ -292,18 +292,19 @@ bool QtDrawSurface::ReachInside(const Sprite& sprite, QPoint whole) const {
            reach.bottom() < imageHeight_;
 }
 
-// Whether two sprites, each at its whole device position, come within margin pixels of each other
-// (their rows taken from first to last touched pixel).
-bool QtDrawSurface::RowsNear(const Sprite& a, QPoint atA, const Sprite& b, QPoint atB, int margin) {
+// Whether two sets of stretches of pixels (each ordered by row), each at its whole device
+// position, come within margin pixels of each other.
+template <class Span>
+bool QtDrawSurface::SpansNear(const std::vector<Span>& a, QPoint atA, const std::vector<Span>& b,
+                              QPoint atB, int margin) {
     std::size_t from = 0;
-    for (const Sprite::Span& rowA : a.rows) {
-        const int yA = atA.y() + rowA.dy;
-        while (from < b.rows.size() && atB.y() + b.rows[from].dy < yA - margin) ++from;
-        for (std::size_t j = from; j < b.rows.size() && atB.y() + b.rows[j].dy <= yA + margin;
-             ++j) {
-            const int leftA = atA.x() + rowA.dx;
-            const int leftB = atB.x() + b.rows[j].dx;
-            if (leftA < leftB + b.rows[j].length + margin && leftB < leftA + rowA.length + margin) {
+    for (const Span& spanA : a) {
+        const int yA = atA.y() + spanA.dy;
+        while (from < b.size() && atB.y() + b[from].dy < yA - margin) ++from;
+        for (std::size_t j = from; j < b.size() && atB.y() + b[j].dy <= yA + margin; ++j) {
+            const int leftA = atA.x() + spanA.dx;
+            const int leftB = atB.x() + b[j].dx;
+            if (leftA < leftB + b[j].length + margin && leftB < leftA + spanA.length + margin) {
                 return true;
             }
         }
@@ -329,8 +330,11 @@ void QtDrawSurface::CopyApartGlyphs() {
         for (std::size_t j = 0; j < count; ++j) {
             const Queued& other = pendingQueued_[j];
             if (j == i || !near.intersects(boxOf(other))) continue;
-            if (!other.filled || RowsNear(*glyph.filled, glyph.place.whole, *other.filled,
-                                          other.place.whole, kApart)) {
+            if (!other.filled) return false;
+            // The rows first, from first to last touched pixel: few, and mostly enough.
+            const QPoint at = glyph.place.whole, otherAt = other.place.whole;
+            if (SpansNear(glyph.filled->rows, at, other.filled->rows, otherAt, kApart) &&
+                SpansNear(glyph.filled->spans, at, other.filled->spans, otherAt, kApart)) {
                 return false;
             }
         }
