@@ -151,6 +151,8 @@ class QtDrawSurface : public ObjectTableSurface {
     static bool SpansNear(const std::vector<Span>& a, QPoint atA, const std::vector<Span>& b,
                           QPoint atB, int margin);
     void CopyApartGlyphs();
+    Sprite* ClusterSprite(const std::vector<std::size_t>& members);
+    static bool MeasureTouched(Sprite& sprite, const QImage& scratch);
     bool QueueMeets(const Sprite& sprite, QPoint whole) const;
     struct SpritePixels;
     const SpritePixels* SpriteColours(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
@@ -238,6 +240,9 @@ class QtDrawSurface : public ObjectTableSurface {
         }
     };
     mutable std::unordered_map<SpriteKey, std::unique_ptr<Sprite>, SpriteKeyHash> sprites_;
+    // Sprites of clusters of glyphs Qt fills together, known by the raw font and each glyph, its
+    // device position from the first's whole one and its phase.
+    std::map<std::vector<std::int64_t>, std::unique_ptr<Sprite>> clusters_;
     std::size_t spritesDrawn_ = 0;
     std::size_t spriteColours_ = 0;       // colour pairs held over every sprite
     std::uint64_t spriteGeneration_ = 1;  // counts the times the cache starts again

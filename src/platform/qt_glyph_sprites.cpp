@@ -15,6 +15,7 @@
 using qt_surface::DeviceRect;
 using qt_surface::LengthOf;
 using qt_surface::MaxCachedGlyphSize;
+using qt_surface::PaintRunAt;
 using qt_surface::ToQColor;
 using qt_surface::ToQRect;
 
@@ -105,9 +106,30 @@ bool OnSixtyFourthGrid(const QPainterPath& path) {
 
 }  // namespace
 
+void qt_surface::PaintRunAt(QImage& image, const QRect& box, const QRawFont& raw,
+                            const std::vector<std::pair<quint32, QPointF>>& members, QColor pen,
+                            QColor background) {
+    const qreal ratio = image.devicePixelRatio();
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setPen(pen);
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    for (const auto& [glyph, at] : members) {
+        glyphs.push_back(glyph);
+        positions.push_back(QPointF((-box.x() + at.x()) / ratio, (-box.y() + at.y()) / ratio));
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(), run);
+}
+
 void QtDrawSurface::ForgetSprites() {
     FlushGlyphs();  // queued glyphs may hold sprites
     sprites_.clear();
+    clusters_.clear();
     spriteColours_ = 0;
     ++spriteGeneration_;
 }
@@ -166,6 +188,15 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     sprite.scratchBox = box;
     QImage& scratch = SpriteScratch(box);
     PaintGlyphAt(scratch, box, *raw, glyph, phase, outline, Qt::white, Qt::black);
+    sprite.usable = !MeasureTouched(sprite, scratch) && sameEverywhere;
+    return sprite;
+}
+
+// Finds the pixels the sprite touches on the scratch image, where it was painted white on black
+// over its scratch box: its spans, rows and box. True when ink lies on the image's edge, where it
+// may have been cut.
+bool QtDrawSurface::MeasureTouched(Sprite& sprite, const QImage& scratch) {
+    const QRect box = sprite.scratchBox;
     int left = box.width(), right = -1, top = box.height(), bottom = -1;
     for (int y = 0; y < box.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
@@ -187,7 +218,6 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     // Ink on the scratch image's edge may have been cut: such a glyph is left to Qt.
     const bool cut = right >= 0 && (left == 0 || top == 0 || right == box.width() - 1 ||
                                     bottom == box.height() - 1);
-    sprite.usable = !cut && sameEverywhere;
     // Each row's touched pixels as one stretch from its first to its last: a few long copies
     // cost less than many short ones, and the pixels between are the background's.
     for (const Sprite::Span& span : sprite.spans) {
@@ -200,7 +230,7 @@ QtDrawSurface::Sprite& QtDrawSurface::SpriteFor(const QRawFont* raw, quint32 gly
     for (const Sprite::Span& row : sprite.rows) sprite.rowPixels += row.length;
     if (right >= 0)
         sprite.box = QRect(QPoint(left, top), QPoint(right, bottom)).translated(box.topLeft());
-    return sprite;
+    return cut;
 }
 
 // The sprite of the glyph drawn at position (logical pixels), and where it stands: none when
@@ -292,77 +322,6 @@ bool QtDrawSurface::ReachInside(const Sprite& sprite, QPoint whole) const {
            reach.bottom() < imageHeight_;
 }
 
-// Whether two sets of stretches of pixels (each ordered by row), each at its whole device
-// position, come within margin pixels of each other.
-template <class Span>
-bool QtDrawSurface::SpansNear(const std::vector<Span>& a, QPoint atA, const std::vector<Span>& b,
-                              QPoint atB, int margin) {
-    std::size_t from = 0;
-    for (const Span& spanA : a) {
-        const int yA = atA.y() + spanA.dy;
-        while (from < b.size() && atB.y() + b[from].dy < yA - margin) ++from;
-        for (std::size_t j = from; j < b.size() && atB.y() + b[j].dy <= yA + margin; ++j) {
-            const int leftA = atA.x() + spanA.dx;
-            const int leftB = atB.x() + b[j].dx;
-            if (leftA < leftB + b[j].length + margin && leftB < leftA + spanA.length + margin) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-// Qt fills a run of glyphs past its glyph cache size as one outline: in a pixel two glyphs' edges
-// share, their coverage adds up inside the one fill, where copies would blend one over the
-// other. A glyph no other glyph of the run comes within two pixels of gets from the run's fill
-// just what it gets filled alone: no other glyph's edge enters its pixels, not even one too faint
-// to touch a pixel of that glyph's own (such an edge lies beside a pixel it touches). Such glyphs
-// are copied from their sprites, where those serve; the rest stay in the run, for Qt.
-void QtDrawSurface::CopyApartGlyphs() {
-    constexpr int kApart = 2;
-    const std::size_t count = pendingQueued_.size();
-    auto boxOf = [&](const Queued& queued) {
-        return queued.filled ? queued.filled->box.translated(queued.place.whole) : queued.device;
-    };
-    auto apart = [&](std::size_t i) {
-        const Queued& glyph = pendingQueued_[i];
-        const QRect near = boxOf(glyph).adjusted(-kApart, -kApart, kApart, kApart);
-        for (std::size_t j = 0; j < count; ++j) {
-            const Queued& other = pendingQueued_[j];
-            if (j == i || !near.intersects(boxOf(other))) continue;
-            if (!other.filled) return false;
-            // The rows first, from first to last touched pixel: few, and mostly enough.
-            const QPoint at = glyph.place.whole, otherAt = other.place.whole;
-            if (SpansNear(glyph.filled->rows, at, other.filled->rows, otherAt, kApart) &&
-                SpansNear(glyph.filled->spans, at, other.filled->spans, otherAt, kApart)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    std::vector<bool> copied(count, false);
-    bool any = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Queued& glyph = pendingQueued_[i];
-        if (!glyph.filled || !apart(i)) continue;
-        // A full cache leaves the glyph to Qt: starting it again here would forget the sprites
-        // the queue holds.
-        copied[i] = CopySprite(*glyph.filled, glyph.place, pendingFont_, pendingGlyphs_[i],
-                               pendingColour_, nullptr, nullptr) == SpriteCopy::Copied;
-        any = any || copied[i];
-    }
-    if (!any) return;
-    qsizetype kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (copied[i]) continue;
-        pendingGlyphs_[kept] = pendingGlyphs_[i];
-        pendingPositions_[kept] = pendingPositions_[i];
-        ++kept;
-    }
-    pendingGlyphs_.resize(kept);
-    pendingPositions_.resize(kept);
-}
-
 // Whether a queued glyph may paint a pixel the sprite at whole takes: glyphs queued with a
 // sprite of their own are known pixel for pixel, the others by their boxes.
 bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
@@ -400,8 +359,12 @@ const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
     Sprite::Colours made{pen, background, true, {}};
     made.pixels.reserve(sprite.rowPixels);
     QImage& scratch = SpriteScratch(sprite.scratchBox);
-    PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, place.phase, outline, colour,
-                 QColor(background));
+    if (sprite.members.empty()) {
+        PaintGlyphAt(scratch, sprite.scratchBox, *raw, glyph, place.phase, outline, colour,
+                     QColor(background));
+    } else {
+        PaintRunAt(scratch, sprite.scratchBox, *raw, sprite.members, colour, QColor(background));
+    }
     const QRect box = sprite.scratchBox;
     std::size_t at = 0;
     for (int y = 0; y < box.height(); ++y) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/hebrew_fallback.h"
@@ -62,6 +63,12 @@ inline qreal MaxCachedGlyphSize() {
     }();
     return size;
 }
+
+// Paints the glyphs of a cluster as one run in the pen colour over the background, each at its
+// device position from the cluster's whole device position, which stands at -box.topLeft().
+void PaintRunAt(QImage& image, const QRect& box, const QRawFont& raw,
+                const std::vector<std::pair<quint32, QPointF>>& members, QColor pen,
+                QColor background);
 
 }  // namespace qt_surface
 
@@ -224,6 +231,9 @@ struct QtDrawSurface::Sprite {
     // one outline, so the sprite serves only a glyph clipped alone or apart from its run's others.
     bool filled = false;
     QRect reach;  // for such a glyph, its outline's control points, from the whole device position
+    // A cluster's glyphs, which Qt fills together, with their device positions from the
+    // cluster's whole device position (none: a sprite of one glyph).
+    std::vector<std::pair<quint32, QPointF>> members;
     QPointF phase;     // the fraction of the device position it is made at
     QRect box;         // the touched pixels' bounds, from the whole device position
     QRect scratchBox;  // where the glyph was painted to find them, from the same point
