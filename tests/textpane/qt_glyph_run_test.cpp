@@ -205,6 +205,9 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         {{u"David CLM", 128, 72, 480, 9, 3, false}, 1.0, true, false},
         {{u"David CLM", 1488, 36, 480, 2, 0, true}, 2.0, false, true},
         {{u"David CLM", 128, 36, 320, 6, 1, false}, 2.0, true, false},
+        // Pages with many letters and points near one another.
+        {{u"David CLM", 1488, 36, 480, 13, 0, false}, 2.0, false, false},
+        {{u"David CLM", 1488, 36, 480, 23, 0, false}, 2.0, false, false},
         {{u"Frank Ruehl CLM", 1488, 72, 480, 3, 1, true}, 1.0, true, true, false},
         {{u"Ezra SIL", 224, 36, 480, 5, 2, false}, 2.0, true, false, false},
     };
