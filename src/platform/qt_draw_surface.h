@@ -244,6 +244,9 @@ class QtDrawSurface : public ObjectTableSurface {
     // device position from the first's whole one and its phase.
     std::map<std::vector<std::int64_t>, std::unique_ptr<Sprite>> clusters_;
     std::size_t spritesDrawn_ = 0;
+    // A run's glyph met a full cache while the run was drawn, where the sprites could not be
+    // forgotten: the cache starts again before the next text.
+    bool spritesFull_ = false;
     std::size_t spriteColours_ = 0;       // colour pairs held over every sprite
     std::uint64_t spriteGeneration_ = 1;  // counts the times the cache starts again
     mutable QImage spriteScratch_;

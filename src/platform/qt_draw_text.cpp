@@ -21,6 +21,7 @@ using qt_surface::ToQRect;
 // before it when none follows.
 void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                               const char16_t* shownAs, std::int32_t count, const QRect* clip) {
+    if (spritesFull_) ForgetSprites();
     QVarLengthArray<char16_t, 64> shown(count);
     QVarLengthArray<UnitEntry*, 64> entry(count);
     QVarLengthArray<std::int32_t, 64> left(count + 1);
@@ -72,6 +73,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
 }
 
 void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
+    if (spritesFull_) ForgetSprites();
     // A filled background is drawn unit by unit, under each unit's own box.
     if (objects_.bkMode == BkMode::Opaque) {
         DrawSurface::DrawBoxedUnits(units, count);

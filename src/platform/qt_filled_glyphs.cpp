@@ -121,11 +121,13 @@ void QtDrawSurface::CopyApartGlyphs() {
         Sprite* sprite = members.size() == 1 ? first.filled : ClusterSprite(members);
         if (!sprite) continue;
         // A full cache leaves the glyphs to Qt: starting it again here would forget the sprites
-        // the queue holds.
-        if (CopySprite(*sprite,
-                       sprite->members.empty() ? first.place : SpritePlace{first.place.whole, {}},
-                       pendingFont_, pendingGlyphs_[qsizetype(members.front())], pendingColour_,
-                       nullptr, nullptr) != SpriteCopy::Copied) {
+        // the queue and the flush's callers hold.
+        const SpriteCopy copy = CopySprite(
+            *sprite, sprite->members.empty() ? first.place : SpritePlace{first.place.whole, {}},
+            pendingFont_, pendingGlyphs_[qsizetype(members.front())], pendingColour_, nullptr,
+            nullptr);
+        spritesFull_ = spritesFull_ || copy == SpriteCopy::CacheFull;
+        if (copy != SpriteCopy::Copied) {
             continue;
         }
         for (std::size_t i : members) copied[i] = true;

@@ -131,6 +131,7 @@ void QtDrawSurface::ForgetSprites() {
     sprites_.clear();
     clusters_.clear();
     spriteColours_ = 0;
+    spritesFull_ = false;
     ++spriteGeneration_;
 }
 
