@@ -106,7 +106,11 @@ QRect QtDrawSurface::TakeChangedRect() {
 }
 
 QPainter& QtDrawSurface::Painter() {
-    if (!painter_.isActive()) painter_.begin(&image_);
+    if (!painter_.isActive()) {
+        painter_.begin(&image_);
+        pixels_ = image_.bits();
+        bytesPerLine_ = image_.bytesPerLine();
+    }
     return painter_;
 }
 

@@ -134,7 +134,7 @@ class QtDrawSurface : public ObjectTableSurface {
     void AddGlyphs(UnitEntry& entry, QPointF origin, const QColor& colour, const QRect* clip,
                    TouchedArea* touched);
     bool CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32_t baseline, const QRect& clip,
-                         const QColor& colour, TouchedArea* touched);
+                         const QColor& colour, QRgb pen, TouchedArea* touched);
     void DrawClipped(const Shape& shape, QPointF origin, const QColor& colour, const QRect& clip);
     // Where a glyph's sprite stands: its whole device pixel and the fraction beyond.
     struct SpritePlace {
@@ -156,7 +156,7 @@ class QtDrawSurface : public ObjectTableSurface {
     bool QueueMeets(const Sprite& sprite, QPoint whole) const;
     struct SpritePixels;
     const SpritePixels* SpriteColours(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
-                                      quint32 glyph, const QColor& colour,
+                                      quint32 glyph, const QColor& colour, QRgb pen,
                                       const PointOutline* outline, QRgb background,
                                       SpriteCopy* failure);
     // What is known of the image without looking (see CopySprite).
@@ -172,8 +172,8 @@ class QtDrawSurface : public ObjectTableSurface {
     void InkedBox(const QRect& device);
     void PaperFilled(const QRect& logical, QRgb colour);
     SpriteCopy CopySprite(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
-                          quint32 glyph, const QColor& colour, const PointOutline* outline,
-                          const QRect* deviceClip);
+                          quint32 glyph, const QColor& colour, QRgb pen,
+                          const PointOutline* outline, const QRect* deviceClip);
     bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour,
                     const PointOutline* outline = nullptr, UnitEntry* entry = nullptr,
                     const QRect* deviceClip = nullptr);
@@ -198,6 +198,10 @@ class QtDrawSurface : public ObjectTableSurface {
     // The drawing at hand: the painter and the glyphs not yet handed to it. Mutable, because
     // handing out the picture ends the drawing.
     mutable QPainter painter_;
+    // The image's memory and its bytes a line, found when the painter begins: the painter holds
+    // the image, so neither moves while it draws.
+    uchar* pixels_ = nullptr;
+    qsizetype bytesPerLine_ = 0;
     mutable const QRawFont* pendingFont_ = nullptr;
     mutable QColor pendingColour_;
     mutable QList<quint32> pendingGlyphs_;

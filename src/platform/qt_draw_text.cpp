@@ -81,6 +81,7 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
     }
     Font& font = Selected();
     const QColor colour = ToQColor(objects_.textColour);
+    const QRgb pen = colour.rgb();
     TouchedArea touched(LogicalRect());
     for (std::int32_t i = 0; i < count; ++i) {
         const BoxedUnit& unit = units[i];
@@ -97,7 +98,7 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
             // Alone in its box, a point is centred on where its advance would start.
             AddGlyphs(entry, QPointF(x - shape.markInk.center().x(), baseline), colour, nullptr,
                       &touched);
-        } else if (!CopyKnownLetter(entry, x, baseline, clip, colour, &touched)) {
+        } else if (!CopyKnownLetter(entry, x, baseline, clip, colour, pen, &touched)) {
             AddGlyphs(entry, QPointF(x, baseline), colour, &clip, &touched);
         }
     }
@@ -108,7 +109,8 @@ void QtDrawSurface::DrawBoxedUnits(const BoxedUnit* units, std::int32_t count) {
 // at a whole device pixel, which its entry knows does not leave a box like its own, copied from
 // the sprite its entry holds. False, having drawn nothing, for any other letter.
 bool QtDrawSurface::CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32_t baseline,
-                                    const QRect& clip, const QColor& colour, TouchedArea* touched) {
+                                    const QRect& clip, const QColor& colour, QRgb pen,
+                                    TouchedArea* touched) {
     const Shape& shape = entry.shape;
     if (shape.parts.size() != 1 || shape.parts.front().offset != QPointF() ||
         entry.generation != spriteGeneration_ || !entry.sprites[0] ||
@@ -135,7 +137,7 @@ bool QtDrawSurface::CopyKnownLetter(UnitEntry& entry, std::int32_t x, std::int32
     Painter();
     if (QueueMeets(sprite, place.whole)) FlushGlyphs();
     const Shape::Part& part = shape.parts.front();
-    if (CopySprite(sprite, place, part.raw, part.glyph, colour, nullptr, nullptr) !=
+    if (CopySprite(sprite, place, part.raw, part.glyph, colour, pen, nullptr, nullptr) !=
         SpriteCopy::Copied) {
         return false;
     }

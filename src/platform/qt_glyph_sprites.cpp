@@ -54,9 +54,13 @@ using FourPixels = QRgb __attribute__((vector_size(16)));
 inline __attribute__((always_inline)) bool AllPixelsAre(const QRgb* line, std::int32_t count,
                                                         QRgb colour) {
     if (count < 4) {
-        QRgb differ = 0;
-        for (std::int32_t i = 0; i < count; ++i) differ |= line[i] ^ colour;
-        return differ == 0;
+        // One pixel, or two pairs (overlapping for three).
+        if (count < 2) return count == 0 || line[0] == colour;
+        const std::uint64_t two = std::uint64_t(colour) * 0x100000001u;
+        std::uint64_t first, last;
+        std::memcpy(&first, line, sizeof first);
+        std::memcpy(&last, line + count - 2, sizeof last);
+        return ((first ^ two) | (last ^ two)) == 0;
     }
     const FourPixels four = {colour, colour, colour, colour};
     FourPixels differ = {0, 0, 0, 0};
@@ -74,7 +78,16 @@ inline __attribute__((always_inline)) bool AllPixelsAre(const QRgb* line, std::i
 inline __attribute__((always_inline)) void CopyPixels(const QRgb* from, QRgb* to,
                                                       std::int32_t count) {
     if (count < 4) {
-        for (std::int32_t i = 0; i < count; ++i) to[i] = from[i];
+        // One pixel, or two pairs (overlapping for three).
+        if (count < 2) {
+            if (count == 1) to[0] = from[0];
+            return;
+        }
+        std::uint64_t first, last;
+        std::memcpy(&first, from, sizeof first);
+        std::memcpy(&last, from + count - 2, sizeof last);
+        std::memcpy(to, &first, sizeof first);
+        std::memcpy(to + count - 2, &last, sizeof last);
         return;
     }
     FourPixels pixels;
@@ -326,6 +339,7 @@ bool QtDrawSurface::ReachInside(const Sprite& sprite, QPoint whole) const {
 // Whether a queued glyph may paint a pixel the sprite at whole takes: glyphs queued with a
 // sprite of their own are known pixel for pixel, the others by their boxes.
 bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
+    if (pendingQueued_.empty()) return false;
     const QRect target = sprite.box.translated(whole);
     if (!pendingDevice_.intersects(target)) return false;
     // A queue with glyphs known only by their boxes (large glyphs among them, which Qt fills
@@ -344,8 +358,8 @@ bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
 // cache is full (failure says whether to start it again) or Qt paints outside the touched pixels.
 const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
     Sprite& sprite, const SpritePlace& place, const QRawFont* raw, quint32 glyph,
-    const QColor& colour, const PointOutline* outline, QRgb background, SpriteCopy* failure) {
-    const QRgb pen = colour.rgb();
+    const QColor& colour, QRgb pen, const PointOutline* outline, QRgb background,
+    SpriteCopy* failure) {
     for (const Sprite::Colours& known : sprite.colours) {
         if (known.pen == pen && known.background == background) {
             *failure = SpriteCopy::NotCopied;
@@ -395,14 +409,13 @@ const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
 // colour without a look.
 QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const SpritePlace& place,
                                                     const QRawFont* raw, quint32 glyph,
-                                                    const QColor& colour,
+                                                    const QColor& colour, QRgb pen,
                                                     const PointOutline* outline,
                                                     const QRect* deviceClip) {
     const QPoint whole = place.whole;
-    // One look at the image's memory: the painter holds it, so it is not shared.
-    uchar* const bits = image_.bits();
-    const qsizetype stride = image_.bytesPerLine();
-    QRgb* const base = reinterpret_cast<QRgb*>(bits + whole.y() * stride) + whole.x();
+    // The image's memory as the painter found it (every caller has made sure of the painter).
+    const qsizetype stride = bytesPerLine_;
+    QRgb* const base = reinterpret_cast<QRgb*>(pixels_ + whole.y() * stride) + whole.x();
     if (sprite.rowsStride != stride) {
         sprite.rowStarts.clear();
         for (const Sprite::Span& row : sprite.rows) {
@@ -435,25 +448,54 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
     const QRgb background = base[sprite.rowStarts[firstRow] + part(firstRow).first];
     const bool paperColour = background == paperColour_;
     if (!deviceClip) {
-        // The whole glyph: the same as below without cutting the rows.
+        // The whole glyph: the same as below without cutting the rows. Most glyphs lie wholly
+        // on the paper, where each row's look at what was drawn is one comparison.
+        const QRect& box = sprite.box;
+        const bool onPaper =
+            whole.x() + box.left() >= paper_.left() && whole.x() + box.right() <= paper_.right() &&
+            whole.y() + box.top() >= paper_.top() && whole.y() + box.bottom() <= paper_.bottom();
+        const int* const inkFrom = inkFrom_.data() + whole.y();
+        const int* const inkTo = inkTo_.data() + whole.y();
         for (std::size_t r = 0; r < rows; ++r) {
             const Sprite::Span& row = sprite.rows[r];
             const int x = whole.x() + row.dx;
-            if (paperColour && OnPaper(whole.y() + row.dy, x, x + row.length - 1)) continue;
+            const int right = x + row.length - 1;
+            if (paperColour && (onPaper ? right < inkFrom[row.dy] || x > inkTo[row.dy]
+                                        : OnPaper(whole.y() + row.dy, x, right))) {
+                continue;
+            }
             if (!AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
                 return SpriteCopy::NotCopied;
             }
         }
-        SpriteCopy failure = SpriteCopy::NotCopied;
-        const SpritePixels* colours =
-            SpriteColours(sprite, place, raw, glyph, colour, outline, background, &failure);
-        if (!colours) return failure;
+        const SpritePixels* colours = nullptr;
+        for (const Sprite::Colours& known : sprite.colours) {
+            if (known.pen == pen && known.background == background) {
+                if (!known.exact) return SpriteCopy::NotCopied;
+                colours = &known;
+                break;
+            }
+        }
+        if (!colours) {
+            SpriteCopy failure = SpriteCopy::NotCopied;
+            colours = SpriteColours(sprite, place, raw, glyph, colour, pen, outline, background,
+                                    &failure);
+            if (!colours) return failure;
+        }
         const QRgb* pixels = colours->pixels.data();
+        int* const inkedFrom = inkFrom_.data() + whole.y();
+        int* const inkedTo = inkTo_.data() + whole.y();
         for (std::size_t r = 0; r < rows; ++r) {
             const Sprite::Span& row = sprite.rows[r];
             CopyPixels(pixels, base + sprite.rowStarts[r], row.length);
             const int x = whole.x() + row.dx;
-            Inked(whole.y() + row.dy, x, x + row.length - 1);
+            const int right = x + row.length - 1;
+            if (onPaper) {
+                inkedFrom[row.dy] = std::min(inkedFrom[row.dy], x);
+                inkedTo[row.dy] = std::max(inkedTo[row.dy], right);
+            } else {
+                Inked(whole.y() + row.dy, x, right);
+            }
             pixels += row.length;
         }
         ++spritesDrawn_;
@@ -472,7 +514,7 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
     }
     SpriteCopy failure = SpriteCopy::NotCopied;
     const SpritePixels* colours =
-        SpriteColours(sprite, place, raw, glyph, colour, outline, background, &failure);
+        SpriteColours(sprite, place, raw, glyph, colour, pen, outline, background, &failure);
     if (!colours) return failure;
     const QRgb* pixels = colours->pixels.data();
     for (std::size_t r = 0; r < rows; ++r) {
@@ -501,7 +543,7 @@ bool QtDrawSurface::DrawSprite(const QRawFont* raw, quint32 glyph, QPointF posit
     // Unclipped, such a glyph is queued: whether it may be copied depends on its run.
     if (sprite->filled && !deviceClip) return false;
     if (QueueMeets(*sprite, place.whole)) FlushGlyphs();
-    switch (CopySprite(*sprite, place, raw, glyph, colour, outline, deviceClip)) {
+    switch (CopySprite(*sprite, place, raw, glyph, colour, colour.rgb(), outline, deviceClip)) {
         case SpriteCopy::Copied:
             return true;
         case SpriteCopy::NotCopied:
