@@ -106,7 +106,7 @@ QRect QtDrawSurface::TakeChangedRect() {
 }
 
 QPainter& QtDrawSurface::Painter() {
-    if (!painter_.isActive()) {
+    if (!pixels_) {
         painter_.begin(&image_);
         pixels_ = image_.bits();
         bytesPerLine_ = image_.bytesPerLine();
@@ -137,6 +137,7 @@ void QtDrawSurface::FlushGlyphs() const {
 void QtDrawSurface::EndDrawing() const {
     FlushGlyphs();
     if (painter_.isActive()) painter_.end();
+    pixels_ = nullptr;
 }
 
 // Drawing that may change any pixel of the device rectangle.

@@ -198,9 +198,9 @@ class QtDrawSurface : public ObjectTableSurface {
     // The drawing at hand: the painter and the glyphs not yet handed to it. Mutable, because
     // handing out the picture ends the drawing.
     mutable QPainter painter_;
-    // The image's memory and its bytes a line, found when the painter begins: the painter holds
-    // the image, so neither moves while it draws.
-    uchar* pixels_ = nullptr;
+    // The image's memory and its bytes a line, found when the painter begins (null while it does
+    // not draw): the painter holds the image, so neither moves while it draws.
+    mutable uchar* pixels_ = nullptr;
     qsizetype bytesPerLine_ = 0;
     mutable const QRawFont* pendingFont_ = nullptr;
     mutable QColor pendingColour_;

@@ -341,7 +341,11 @@ bool QtDrawSurface::ReachInside(const Sprite& sprite, QPoint whole) const {
 bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
     if (pendingQueued_.empty()) return false;
     const QRect target = sprite.box.translated(whole);
-    if (!pendingDevice_.intersects(target)) return false;
+    // Most glyphs lie clear of the queue's bounds: a look at four numbers, made here.
+    if (target.left() > pendingDevice_.right() || target.right() < pendingDevice_.left() ||
+        target.top() > pendingDevice_.bottom() || target.bottom() < pendingDevice_.top()) {
+        return false;
+    }
     // A queue with glyphs known only by their boxes (large glyphs among them, which Qt fills
     // together) ends as it always has, wherever its boxes may meet the sprite.
     if (pendingUnknown_) return true;

@@ -148,6 +148,15 @@ struct QtDrawSurface::Font {
     // The entry of a character that shows (see Shown), with its advance measured. Entries stay
     // where they are while the font lives.
     Entry& Measured(char16_t shown) {
+        if (shown < kTableSize) {
+            Entry* known = table[shown].get();
+            if (known && known->advance >= 0) [[likely]]
+                return *known;
+        }
+        return Measure(shown);
+    }
+
+    Entry& Measure(char16_t shown) {
         Entry& entry = shown < kTableSize ? TableEntry(shown) : entries[shown];
         if (entry.advance < 0) {
             entry.advance = (shown < 32 || qt_surface::IsMark(shown))
