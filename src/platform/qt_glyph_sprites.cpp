@@ -458,17 +458,27 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
         const bool onPaper =
             whole.x() + box.left() >= paper_.left() && whole.x() + box.right() <= paper_.right() &&
             whole.y() + box.top() >= paper_.top() && whole.y() + box.bottom() <= paper_.bottom();
-        const int* const inkFrom = inkFrom_.data() + whole.y();
-        const int* const inkTo = inkTo_.data() + whole.y();
+        // Each row is marked as drawn on as it is looked at: a glyph that is not copied here is
+        // drawn by Qt, which marks its whole box.
+        int* const inkFrom = inkFrom_.data() + whole.y();
+        int* const inkTo = inkTo_.data() + whole.y();
         for (std::size_t r = 0; r < rows; ++r) {
             const Sprite::Span& row = sprite.rows[r];
             const int x = whole.x() + row.dx;
             const int right = x + row.length - 1;
-            if (paperColour && (onPaper ? right < inkFrom[row.dy] || x > inkTo[row.dy]
-                                        : OnPaper(whole.y() + row.dy, x, right))) {
-                continue;
+            bool fresh;
+            if (onPaper) {
+                int& from = inkFrom[row.dy];
+                int& to = inkTo[row.dy];
+                fresh = right < from || x > to;
+                from = std::min(from, x);
+                to = std::max(to, right);
+            } else {
+                fresh = OnPaper(whole.y() + row.dy, x, right);
+                Inked(whole.y() + row.dy, x, right);
             }
-            if (!AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
+            if ((!fresh || !paperColour) &&
+                !AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
                 return SpriteCopy::NotCopied;
             }
         }
@@ -487,20 +497,10 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
             if (!colours) return failure;
         }
         const QRgb* pixels = colours->pixels.data();
-        int* const inkedFrom = inkFrom_.data() + whole.y();
-        int* const inkedTo = inkTo_.data() + whole.y();
         for (std::size_t r = 0; r < rows; ++r) {
-            const Sprite::Span& row = sprite.rows[r];
-            CopyPixels(pixels, base + sprite.rowStarts[r], row.length);
-            const int x = whole.x() + row.dx;
-            const int right = x + row.length - 1;
-            if (onPaper) {
-                inkedFrom[row.dy] = std::min(inkedFrom[row.dy], x);
-                inkedTo[row.dy] = std::max(inkedTo[row.dy], right);
-            } else {
-                Inked(whole.y() + row.dy, x, right);
-            }
-            pixels += row.length;
+            const std::int32_t length = sprite.rows[r].length;
+            CopyPixels(pixels, base + sprite.rowStarts[r], length);
+            pixels += length;
         }
         ++spritesDrawn_;
         return SpriteCopy::Copied;
