@@ -350,7 +350,11 @@ bool QtDrawSurface::QueueMeets(const Sprite& sprite, QPoint whole) const {
     // together) ends as it always has, wherever its boxes may meet the sprite.
     if (pendingUnknown_) return true;
     for (const Queued& queued : pendingQueued_) {
-        if (!queued.device.intersects(target)) continue;
+        const QRect& device = queued.device;
+        if (device.left() > target.right() || device.right() < target.left() ||
+            device.top() > target.bottom() || device.bottom() < target.top() || device.isEmpty()) {
+            continue;
+        }
         if (!queued.sprite || RowsMeet(*queued.sprite, queued.place.whole, sprite, whole)) {
             return true;
         }
