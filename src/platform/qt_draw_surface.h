@@ -174,6 +174,9 @@ class QtDrawSurface : public ObjectTableSurface {
     SpriteCopy CopySprite(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
                           quint32 glyph, const QColor& colour, QRgb pen,
                           const PointOutline* outline, const QRect* deviceClip);
+    SpriteCopy CopyRemembered(Sprite& sprite, const SpritePlace& place, const QRawFont* raw,
+                              quint32 glyph, const QColor& colour, QRgb pen,
+                              const PointOutline* outline);
     bool DrawSprite(const QRawFont* raw, quint32 glyph, QPointF position, const QColor& colour,
                     const PointOutline* outline = nullptr, UnitEntry* entry = nullptr,
                     const QRect* deviceClip = nullptr);

@@ -25,6 +25,9 @@ namespace {
 // book holds a few hundred distinct glyph and colour pairs, far fewer than this.
 constexpr std::size_t kSpritePixelLimit = std::size_t(1) << 20;
 
+// How many drawings over ink are kept for one glyph sprite (see CopyRemembered).
+constexpr std::size_t kRememberedPerSprite = 48;
+
 // Paints the glyph (or the point's fitted outline) in the pen colour over the background, its
 // whole device position at -box.topLeft() of the image and its fraction at phase, as the surface's
 // own painter would: same ratio, same transform, positions that are exact in both.
@@ -483,7 +486,7 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
             }
             if ((!fresh || !paperColour) &&
                 !AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
-                return SpriteCopy::NotCopied;
+                return CopyRemembered(sprite, place, raw, glyph, colour, pen, outline);
             }
         }
         const SpritePixels* colours = nullptr;
@@ -536,6 +539,74 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
         pixels += row.length;
     }
     ++spritesDrawn_;
+    return SpriteCopy::Copied;
+}
+
+// Draws a whole glyph that meets ink (a point over its letter, mostly) as Qt drew it over the same
+// pixels before, or has Qt draw it now, alone, and keeps what it left: the same letters take the
+// same points again and again. Fitted points are filled from their outlines, and stay with Qt.
+QtDrawSurface::SpriteCopy QtDrawSurface::CopyRemembered(Sprite& sprite, const SpritePlace& place,
+                                                        const QRawFont* raw, quint32 glyph,
+                                                        const QColor& colour, QRgb pen,
+                                                        const PointOutline* outline) {
+    if (outline) return SpriteCopy::NotCopied;
+    const QPoint whole = place.whole;
+    QRgb* const base = reinterpret_cast<QRgb*>(pixels_ + whole.y() * bytesPerLine_) + whole.x();
+    const std::size_t rows = sprite.rows.size();
+    QVarLengthArray<QRgb, 512> under(sprite.rowPixels);
+    std::uint64_t hash = 14695981039346656037u;
+    QRgb* into = under.data();
+    for (std::size_t r = 0; r < rows; ++r) {
+        const QRgb* from = base + sprite.rowStarts[r];
+        for (std::int32_t i = 0; i < sprite.rows[r].length; ++i) {
+            hash = (hash ^ from[i]) * 1099511628211u;
+            *into++ = from[i];
+        }
+    }
+    auto inked = [&] {
+        for (const Sprite::Span& row : sprite.rows) {
+            const int x = whole.x() + row.dx;
+            Inked(whole.y() + row.dy, x, x + row.length - 1);
+        }
+        ++spritesDrawn_;
+    };
+    const std::size_t bytes = std::size_t(sprite.rowPixels) * sizeof(QRgb);
+    for (const Sprite::Remembered& known : sprite.remembered) {
+        if (known.pen != pen || known.hash != hash ||
+            std::memcmp(known.under.data(), under.data(), bytes) != 0) {
+            continue;
+        }
+        const QRgb* pixels = known.after.data();
+        for (std::size_t r = 0; r < rows; ++r) {
+            CopyPixels(pixels, base + sprite.rowStarts[r], sprite.rows[r].length);
+            pixels += sprite.rows[r].length;
+        }
+        inked();
+        return SpriteCopy::Copied;
+    }
+    // A point met over many different letters is left to Qt past a few of them, so that the
+    // look through what is kept stays short.
+    if (sprite.remembered.size() >= kRememberedPerSprite) return SpriteCopy::NotCopied;
+    const std::size_t kept = 2 * std::size_t(sprite.rowPixels);
+    if (spriteColours_ + kept > kSpritePixelLimit) {
+        return spriteColours_ == 0 ? SpriteCopy::NotCopied : SpriteCopy::CacheFull;
+    }
+    FlushGlyphs();
+    QGlyphRun run;
+    run.setRawFont(*raw);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({(QPointF(whole) + place.phase) / ratio_});
+    painter_.setPen(colour);
+    painter_.drawGlyphRun(QPointF(), run);
+    Sprite::Remembered made{pen, hash, std::vector<QRgb>(under.begin(), under.end()), {}};
+    made.after.reserve(std::size_t(sprite.rowPixels));
+    for (std::size_t r = 0; r < rows; ++r) {
+        const QRgb* from = base + sprite.rowStarts[r];
+        made.after.insert(made.after.end(), from, from + sprite.rows[r].length);
+    }
+    sprite.remembered.push_back(std::move(made));
+    spriteColours_ += kept;
+    inked();
     return SpriteCopy::Copied;
 }
 

@@ -259,6 +259,16 @@ struct QtDrawSurface::Sprite {
     qsizetype rowsStride = 0;          // image of this many bytes a line
     using Colours = SpritePixels;
     std::vector<Colours> colours;
+    // What Qt left where the glyph was drawn over ink: for a pen and the pixels the rows held
+    // before (under, with their hash), the pixels they held after. Qt blends each pixel on its
+    // own, from the pixel, the glyph's coverage there and the pen, so the same pixels under give
+    // the same pixels after.
+    struct Remembered {
+        QRgb pen;
+        std::uint64_t hash;
+        std::vector<QRgb> under, after;
+    };
+    std::vector<Remembered> remembered;
 };
 
 // The logical pixels a run of text draws on, within the image: gathered glyph by glyph in plain

@@ -550,3 +550,64 @@ TEST_F(QtSurfaceTest, BoxedRunsDrawWhatUnitByUnitDrawingDraws) {
         EXPECT_LT(yod.right(), int(8 * c.ratio));
     }
 }
+
+// A point drawn over its letter's ink is drawn as Qt draws it there, again over the same letter
+// elsewhere, and in another pen over pixels the first one met: the letter is drawn in one pen and
+// the point over it in the first pen, then in a second.
+TEST_F(QtSurfaceTest, PointsOverInkKeepTheirPen) {
+    using Unit = DrawSurface::BoxedUnit;
+    const std::int32_t width = 22;
+    // A point's box two pixels right of its letter's: the point stands on the letter's right
+    // stroke.
+    auto box = [&](std::int32_t left) { return Rect{left, 20, left + width, 80}; };
+    struct Pass {
+        Colour pen;
+        std::vector<Unit> units;
+    };
+    const std::vector<Pass> passes = {
+        {RGB(0, 0, 0),
+         {{u'\u05D1', 0, box(200)}, {u'\u05D1', 0, box(150)}, {u'\u05D1', 0, box(100)}}},
+        {RGB(0, 0, 0), {{u'\u05BC', 0, box(202)}, {u'\u05BC', 0, box(152)}}},
+        {RGB(200, 0, 0), {{u'\u05BC', 0, box(102)}}},
+    };
+    // At this size the face's points are drawn as glyphs, not fitted to the pixel grid.
+    const char16_t* const face = u"David CLM";
+    const std::int32_t size = 13;
+    for (const qreal ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        auto draw = [&](bool run) {
+            QtDrawSurface surface(260, 100, 96, ratio);
+            surface.SetGlyphSprites(run);
+            surface.SelectObject(surface.CreateFontIndirect(Request(face, size)));
+            surface.FillRect(Rect{0, 0, 260, 100}, surface.GetStockObject(StockBrush::White));
+            surface.SetBkMode(BkMode::Transparent);
+            for (const Pass& pass : passes) {
+                surface.SetTextColor(pass.pen);
+                if (run) {
+                    surface.DrawBoxedUnits(pass.units.data(), std::int32_t(pass.units.size()));
+                } else {
+                    for (const Unit& unit : pass.units) {
+                        surface.DrawTextAs(&unit.unit, &unit.shownAs, 1, unit.box);
+                    }
+                }
+            }
+            return std::pair(surface.Image().copy(), surface.SpritesDrawn());
+        };
+        const auto [byQt, none] = draw(false);
+        const auto [byRun, sprites] = draw(true);
+        EXPECT_EQ(none, 0u);
+        EXPECT_GE(sprites, 5u);  // the letters and the points, none left to Qt's queue
+        EXPECT_TRUE(byRun == byQt);
+        // The third point is red, the others are not.
+        QRect red;
+        for (int y = 0; y < byQt.height(); ++y) {
+            for (int x = 0; x < byQt.width(); ++x) {
+                const QRgb pixel = byQt.pixel(x, y);
+                if (qRed(pixel) > qGreen(pixel) + 40) red |= QRect(x, y, 1, 1);
+            }
+        }
+        ASSERT_FALSE(red.isEmpty());
+        EXPECT_GE(red.left(), int(100 * ratio));
+        EXPECT_LT(red.right(), int((100 + width) * ratio));
+    }
+}
