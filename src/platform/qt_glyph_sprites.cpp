@@ -544,12 +544,11 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
 
 // Draws a whole glyph that meets ink (a point over its letter, mostly) as Qt drew it over the same
 // pixels before, or has Qt draw it now, alone, and keeps what it left: the same letters take the
-// same points again and again. Fitted points are filled from their outlines, and stay with Qt.
+// same points again and again.
 QtDrawSurface::SpriteCopy QtDrawSurface::CopyRemembered(Sprite& sprite, const SpritePlace& place,
                                                         const QRawFont* raw, quint32 glyph,
                                                         const QColor& colour, QRgb pen,
                                                         const PointOutline* outline) {
-    if (outline) return SpriteCopy::NotCopied;
     const QPoint whole = place.whole;
     QRgb* const base = reinterpret_cast<QRgb*>(pixels_ + whole.y() * bytesPerLine_) + whole.x();
     const std::size_t rows = sprite.rows.size();
@@ -592,12 +591,17 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopyRemembered(Sprite& sprite, const Sp
         return spriteColours_ == 0 ? SpriteCopy::NotCopied : SpriteCopy::CacheFull;
     }
     FlushGlyphs();
-    QGlyphRun run;
-    run.setRawFont(*raw);
-    run.setGlyphIndexes({glyph});
-    run.setPositions({(QPointF(whole) + place.phase) / ratio_});
-    painter_.setPen(colour);
-    painter_.drawGlyphRun(QPointF(), run);
+    const QPointF position = (QPointF(whole) + place.phase) / ratio_;
+    if (outline) {
+        FillOutline(painter_, *outline, position, colour);  // a point fitted to the pixel grid
+    } else {
+        QGlyphRun run;
+        run.setRawFont(*raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({position});
+        painter_.setPen(colour);
+        painter_.drawGlyphRun(QPointF(), run);
+    }
     Sprite::Remembered made{pen, hash, std::vector<QRgb>(under.begin(), under.end()), {}};
     made.after.reserve(std::size_t(sprite.rowPixels));
     for (std::size_t r = 0; r < rows; ++r) {

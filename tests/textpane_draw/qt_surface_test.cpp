@@ -570,11 +570,16 @@ TEST_F(QtSurfaceTest, PointsOverInkKeepTheirPen) {
         {RGB(0, 0, 0), {{u'\u05BC', 0, box(202)}, {u'\u05BC', 0, box(152)}}},
         {RGB(200, 0, 0), {{u'\u05BC', 0, box(102)}}},
     };
-    // At this size the face's points are drawn as glyphs, not fitted to the pixel grid.
-    const char16_t* const face = u"David CLM";
-    const std::int32_t size = 13;
-    for (const qreal ratio : {1.0, 2.0}) {
-        SCOPED_TRACE(ratio);
+    struct Face {
+        const char16_t* name;
+        std::int32_t size;
+        qreal ratio;
+    };
+    // Points drawn as glyphs (the small face), and points fitted to the pixel grid.
+    for (const auto& [face, size, ratio] :
+         {Face{u"David CLM", 13, 1.0}, Face{u"David CLM", 13, 2.0}, Face{kHebrewFace, 28, 1.0},
+          Face{kHebrewFace, 28, 2.0}}) {
+        SCOPED_TRACE(testing::Message() << size << " px at ratio " << ratio);
         auto draw = [&](bool run) {
             QtDrawSurface surface(260, 100, 96, ratio);
             surface.SetGlyphSprites(run);
