@@ -141,13 +141,14 @@ struct QtDrawSurface::Font {
     char16_t Shown(char16_t unit, char16_t shownAs) const {
         if (rawPositions) return unit;
         if (shownAs != 0) return shownAs;
+        if (unit < 0x80 || unit >= 0x100) return unit;  // not an 8-bit position: shows as itself
         const char16_t hebrew = HebrewForFontPosition(unit);
         return hebrew != 0 ? hebrew : unit;
     }
 
     // The entry of a character that shows (see Shown), with its advance measured. Entries stay
     // where they are while the font lives.
-    Entry& Measured(char16_t shown) {
+    __attribute__((always_inline)) Entry& Measured(char16_t shown) {
         if (shown < kTableSize) {
             Entry* known = table[shown].get();
             if (known && known->advance >= 0) [[likely]]
