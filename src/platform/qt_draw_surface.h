@@ -223,6 +223,10 @@ class QtDrawSurface : public ObjectTableSurface {
     mutable std::vector<Queued> pendingQueued_;
     mutable bool pendingUnknown_ = false;  // a queued glyph has no sprite
     mutable bool pendingFilled_ = false;   // a queued glyph has a sprite of an outline fill
+    // Queued glyphs are being copied out of the queue: one that meets ink stays in the queue for
+    // Qt's run, since drawing it alone now (as a kept drawing) would both leave the run and
+    // flush the queue being copied from.
+    bool copyingQueued_ = false;
 
     // The device pixels last filled with one colour, and for each of the image's device rows the
     // pixels drawn on since (first > last: none). Every drawing in the rectangle widens them.

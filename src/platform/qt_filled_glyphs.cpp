@@ -114,6 +114,7 @@ void QtDrawSurface::CopyApartGlyphs() {
     }
     std::vector<bool> copied(count, false);
     bool any = false;
+    copyingQueued_ = true;
     for (std::size_t r = 0; r < count; ++r) {
         const std::vector<std::size_t>& members = groups[r];
         if (members.empty() || blocked[r] || members.size() > kLargestCluster) continue;
@@ -124,8 +125,8 @@ void QtDrawSurface::CopyApartGlyphs() {
         // the queue and the flush's callers hold.
         const SpriteCopy copy = CopySprite(
             *sprite, sprite->members.empty() ? first.place : SpritePlace{first.place.whole, {}},
-            pendingFont_, pendingGlyphs_[qsizetype(members.front())], pendingColour_, nullptr,
-            nullptr);
+            pendingFont_, pendingGlyphs_[qsizetype(members.front())], pendingColour_,
+            pendingColour_.rgb(), nullptr, nullptr);
         spritesFull_ = spritesFull_ || copy == SpriteCopy::CacheFull;
         if (copy != SpriteCopy::Copied) {
             continue;
@@ -133,6 +134,7 @@ void QtDrawSurface::CopyApartGlyphs() {
         for (std::size_t i : members) copied[i] = true;
         any = true;
     }
+    copyingQueued_ = false;
     if (!any) return;
     qsizetype kept = 0;
     for (std::size_t i = 0; i < count; ++i) {

@@ -486,6 +486,7 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
             }
             if ((!fresh || !paperColour) &&
                 !AllPixelsAre(base + sprite.rowStarts[r], row.length, background)) {
+                if (copyingQueued_) return SpriteCopy::NotCopied;
                 return CopyRemembered(sprite, place, raw, glyph, colour, pen, outline);
             }
         }
