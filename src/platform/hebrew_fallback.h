@@ -8,3 +8,15 @@
 // layouts 224 and 97 (the two never share a position with different meanings), or 0 when the
 // position stands for none.
 char16_t HebrewForFontPosition(char16_t unit);
+
+// The character a face shows for an 8-bit unit: the unit itself in a face that carries its own
+// glyphs on the 8-bit positions (rawPositions), else what the caller says the unit stands for
+// (shownAs, 0 for nothing said), else the Hebrew character of the position, else the unit.
+// Inline: it is asked for every unit measured or drawn.
+inline char16_t ShownCharacter(bool rawPositions, char16_t unit, char16_t shownAs) {
+    if (rawPositions) return unit;
+    if (shownAs != 0) return shownAs;
+    if (unit < 0x80 || unit >= 0x100) return unit;  // not an 8-bit position: shows as itself
+    const char16_t hebrew = HebrewForFontPosition(unit);
+    return hebrew != 0 ? hebrew : unit;
+}

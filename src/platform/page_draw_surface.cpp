@@ -67,14 +67,9 @@ struct PageDrawSurface::Font {
         hebrew = systems.contains(QFontDatabase::Hebrew);
     }
 
-    // The character that shows for a unit, as on the screen: the unit itself in a face with
-    // glyphs on the 8-bit positions, else what the caller says it stands for, else the Hebrew
-    // character of the position, else the unit.
+    // The character that shows for a unit, as on the screen.
     char16_t Shown(char16_t unit, char16_t shownAs) const {
-        if (rawPositions) return unit;
-        if (shownAs != 0) return shownAs;
-        const char16_t letter = HebrewForFontPosition(unit);
-        return letter != 0 ? letter : unit;
+        return ShownCharacter(rawPositions, unit, shownAs);
     }
 
     const Entry& Of(char16_t shown) {

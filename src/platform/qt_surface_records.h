@@ -135,15 +135,9 @@ struct QtDrawSurface::Font {
         hebrew = systems.contains(QFontDatabase::Hebrew);
     }
 
-    // The character that shows for a unit in this face: the unit itself in a face with glyphs
-    // on the 8-bit positions, else what the caller says the unit stands for (shownAs), else the
-    // Hebrew character of the position, else the unit.
+    // The character that shows for a unit in this face.
     char16_t Shown(char16_t unit, char16_t shownAs) const {
-        if (rawPositions) return unit;
-        if (shownAs != 0) return shownAs;
-        if (unit < 0x80 || unit >= 0x100) return unit;  // not an 8-bit position: shows as itself
-        const char16_t hebrew = HebrewForFontPosition(unit);
-        return hebrew != 0 ? hebrew : unit;
+        return ShownCharacter(rawPositions, unit, shownAs);
     }
 
     // The entry of a character that shows (see Shown), with its advance measured. Entries stay
