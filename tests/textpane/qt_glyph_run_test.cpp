@@ -226,18 +226,19 @@ TEST(QtGlyphRunTest, GlyphSpritesGiveQtsPixels) {
         if (c.copies) {
             EXPECT_GT(drawn, 10u);
         }
-        EXPECT_TRUE(withSprites == withQt);
-        if (withSprites != withQt) {
-            int n = 0;
-            for (int y = 0; y < withQt.height(); ++y)
-                for (int x = 0; x < withQt.width(); ++x)
-                    if (withSprites.pixel(x, y) != withQt.pixel(x, y) && n++ < 40)
-                        printf("%d,%d sprite %08x qt %08x\n", x, y, withSprites.pixel(x, y),
-                               withQt.pixel(x, y));
-            printf("total %d\n", n);
-            withSprites.save("/tmp/pexp/ws.png");
-            withQt.save("/tmp/pexp/wq.png");
+        ASSERT_EQ(withSprites.size(), withQt.size());
+        // The pictures must be equal; a difference is told by its count and its first pixel.
+        int differing = 0;
+        QPoint first;
+        for (int y = 0; y < withQt.height(); ++y) {
+            for (int x = 0; x < withQt.width(); ++x) {
+                if (withSprites.pixel(x, y) != withQt.pixel(x, y) && differing++ == 0)
+                    first = QPoint(x, y);
+            }
         }
+        EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y() << ": sprites 0x"
+                                << std::hex << withSprites.pixel(first) << ", Qt 0x"
+                                << withQt.pixel(first);
 
         for (const QtDrawSurface::SpriteMask& mask : masks) {
             outlineMasks += mask.outline;
