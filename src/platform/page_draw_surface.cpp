@@ -266,17 +266,8 @@ void PageDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_
 }
 
 void PageDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
-    if (bitmap.width <= 0 || bitmap.height <= 0 ||
-        bitmap.pixels.size() < std::size_t(bitmap.width) * std::size_t(bitmap.height)) {
-        return;
-    }
-    QImage picture(bitmap.width, bitmap.height, QImage::Format_RGB32);
-    for (std::int32_t row = 0; row < bitmap.height; ++row) {
-        for (std::int32_t column = 0; column < bitmap.width; ++column) {
-            const Colour c = bitmap.pixels[std::size_t(row) * bitmap.width + column];
-            picture.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
-        }
-    }
+    const QImage picture = BitmapPicture(bitmap);
+    if (picture.isNull()) return;
     DrawWord();
     painter_.drawImage(QPointF(x, y), picture);
 }

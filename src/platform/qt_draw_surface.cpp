@@ -283,10 +283,10 @@ void QtDrawSurface::Rectangle(std::int32_t left, std::int32_t top, std::int32_t 
     Touched(QRect(left, top, width, height));
 }
 
-void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
+QImage BitmapPicture(const Bitmap& bitmap) {
     if (bitmap.width <= 0 || bitmap.height <= 0 ||
         bitmap.pixels.size() < std::size_t(bitmap.width) * std::size_t(bitmap.height)) {
-        return;
+        return QImage();
     }
     QImage picture(bitmap.width, bitmap.height, QImage::Format_RGB32);
     for (std::int32_t row = 0; row < bitmap.height; ++row) {
@@ -295,6 +295,12 @@ void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap)
             picture.setPixel(column, row, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     }
+    return picture;
+}
+
+void QtDrawSurface::BitBlt(std::int32_t x, std::int32_t y, const Bitmap& bitmap) {
+    const QImage picture = BitmapPicture(bitmap);
+    if (picture.isNull()) return;
     // In whole device pixels, so that no edge is blended at any ratio. The picture's paper is the
     // surface's background colour (the index list sets its paper there) when the picture has
     // it; its other colours are ink, whose one-pixel lines keep one width at every ratio.

@@ -45,6 +45,10 @@
 // (0: a 10-point height at dpi dots per inch) and the weight.
 QFont QFontFromRequest(const FontRequest& request, std::int32_t dpi);
 
+// A small bitmap as an image of its pixels; a null image for a bitmap with no size or too few
+// pixels.
+QImage BitmapPicture(const Bitmap& bitmap);
+
 // Vertical dots per inch of the primary screen, 96 without one.
 std::int32_t ScreenDpiY();
 
