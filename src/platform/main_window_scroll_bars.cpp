@@ -7,6 +7,7 @@
 #include <QStyleOptionSlider>
 #include <QWheelEvent>
 #include <cstdlib>
+#include <optional>
 
 #include "app/event_codes.h"
 #include "platform/qt_event_codes.h"
@@ -20,6 +21,23 @@ namespace {
 class ScrollBarTakingEveryClick : public QScrollBar {
   public:
     using QScrollBar::QScrollBar;
+
+    // Sets range and position together. Qt draws the whole bar again for each; moving to
+    // another article sets both, while the thumb, which has the style's fixed length, mostly
+    // stays where it stood: the bar is drawn again only when what it shows has changed. A bar
+    // that fades in and out (a transient style) is left to Qt, which shows it on every change.
+    void Show(int minimum, int maximum, int position) {
+        if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            setRange(minimum, maximum);
+            setValue(position);
+            return;
+        }
+        settingPosition_ = true;
+        setRange(minimum, maximum);
+        setValue(position);
+        settingPosition_ = false;
+        if (!drawn_ || *drawn_ != CurrentLook()) update();
+    }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override {
@@ -44,7 +62,43 @@ class ScrollBarTakingEveryClick : public QScrollBar {
         if (action != SliderNoAction) triggerAction(action);
     }
 
+    void sliderChange(SliderChange change) override {
+        const bool positional = change == SliderRangeChange || change == SliderValueChange;
+        if (positional && settingPosition_) return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        // Any change of look since the last paint asked for the whole bar, so what is drawn now
+        // is the current look throughout.
+        drawn_ = CurrentLook();
+        QScrollBar::paintEvent(event);
+    }
+
   private:
+    // What range and position change in the bar's picture: where the thumb stands, whether the
+    // range is empty (the thumb fills the trough), and whether the position is at either end (a
+    // style may grey the arrow there).
+    struct Look {
+        QRect thumb;
+        bool emptyRange = false;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Look&) const = default;
+    };
+
+    Look CurrentLook() const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                        this),
+                minimum() == maximum(), sliderPosition() <= minimum(),
+                sliderPosition() >= maximum()};
+    }
+
+    std::optional<Look> drawn_;     // the look of the last paint; none before the first
+    bool settingPosition_ = false;  // within Show: range and position draw nothing yet
+
     static SliderAction ActionFor(QStyle::SubControl control) {
         switch (control) {
             case QStyle::SC_ScrollBarSubLine:
@@ -105,6 +159,11 @@ bool MainWindowScrollBars::Create(ScrollBarId id, int x, int y) {
                                ? QCoreApplication::translate("MainWindow", "Main text position")
                                : QCoreApplication::translate("MainWindow", "Commentary position"));
     bar->setFocusPolicy(Qt::NoFocus);
+    // The bar covers its area with opaque pixels in any style (the window's colour behind a
+    // style's translucent parts). Qt then knows the window's picture beneath never shows, and a
+    // change to the panes that spans the bar's column (the red line between them does) leaves
+    // the bar alone instead of drawing it again.
+    bar->setAutoFillBackground(true);
     // No page size: the thumb has the style's smallest length, and a click in the trough only
     // asks for a page; the application decides how far that is.
     bar->setRange(0, 0);
@@ -130,8 +189,8 @@ void MainWindowScrollBars::SetInfo(ScrollBarId id, const ScrollBarInfo& info) {
     if (bar.minimum() == info.minimum && bar.maximum() == info.maximum &&
         bar.value() == info.position)
         return;
-    bar.setRange(info.minimum, info.maximum);
-    bar.setValue(info.position);
+    // Every bar here is made by Create.
+    static_cast<ScrollBarTakingEveryClick&>(bar).Show(info.minimum, info.maximum, info.position);
 }
 
 void MainWindowScrollBars::Move(ScrollBarId id, int x, int y, int width, int height) {

@@ -389,7 +389,8 @@ class PaintCounter : public QObject {
 };
 
 // Setting what a bar already shows draws nothing; a new position or range draws the bar once,
-// and drawing on the window's image beside the bars does not draw them.
+// and drawing on the window's image beside the bars, or across and under them, does not draw
+// them: the screen shows the drawing beside them and the bars as they were.
 TEST_F(ScrollBarTest, OnlyABarThatChangedIsDrawnAgain) {
     window.show();
     QApplication::processEvents();
@@ -405,11 +406,60 @@ TEST_F(ScrollBarTest, OnlyABarThatChangedIsDrawnAgain) {
     settle();
     EXPECT_EQ(topPaints.paints, 0);
     EXPECT_EQ(bottomPaints.paints, 0);
-    bars.SetInfo(ScrollBarId::Top, {0, 50, 11});
+    const BrushHandle red = surface.CreateSolidBrush(RGB(255, 0, 0));
+    surface.FillRect(Rect{0, 100, 320, 140}, red);
+    surface.DeleteObject(red);
+    settle();
+    EXPECT_EQ(topPaints.paints, 0);
+    EXPECT_EQ(bottomPaints.paints, 0);
+    const QImage shown = OnScreen(window).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixelColor(10, 110), QColor(Qt::red));
+    for (QScrollBar* bar : {top, bars.Bar(ScrollBarId::Bottom)})
+        EXPECT_EQ(shown.copy(bar->geometry()),
+                  bar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    topPaints.paints = bottomPaints.paints = 0;  // grab() draws each bar once more
+    bars.SetInfo(ScrollBarId::Top, {0, 50, 30});
     bars.SetInfo(ScrollBarId::Bottom, {0, 9, 0});
     settle();
     EXPECT_EQ(topPaints.paints, 1);
     EXPECT_EQ(bottomPaints.paints, 1);
+}
+
+// A new range or position draws the bar only when its picture changes (the thumb moves, the range
+// empties or fills, the position reaches or leaves an end); what the screen shows after a change
+// that drew nothing is what the bar draws for its new range and position.
+TEST_F(ScrollBarTest, ARangeOrPositionThatLeavesThePictureAsItWasDrawsNothing) {
+    const struct {
+        const char* name;
+        ScrollBarInfo before, after;
+        bool drawn;
+    } cases[] = {
+        {"a longer text, at its start", {0, 50, 0}, {0, 80, 0}, false},
+        {"a shorter text, at its start", {0, 80, 0}, {0, 20, 0}, false},
+        {"a longer text, at its end", {0, 50, 50}, {0, 80, 80}, false},
+        {"the thumb moves", {0, 50, 0}, {0, 50, 25}, true},
+        {"to the end", {0, 50, 49}, {0, 50, 50}, true},
+        {"the range empties", {0, 50, 0}, {0, 0, 0}, true},
+        {"the range fills", {0, 0, 0}, {0, 50, 0}, true},
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto settle = [] {
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        bars.SetInfo(ScrollBarId::Top, c.before);
+        top->update();
+        settle();
+        PaintCounter paints(top);
+        bars.SetInfo(ScrollBarId::Top, c.after);
+        settle();
+        EXPECT_EQ(paints.paints, c.drawn ? 1 : 0) << c.name;
+        const QImage shown =
+            OnScreen(window).copy(top->geometry()).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(shown, top->grab().toImage().convertToFormat(QImage::Format_RGB32)) << c.name;
+        top->removeEventFilter(&paints);
+    }
 }
 
 TEST_F(ScrollBarTest, ClicksOnTheArrowsAndTheTroughReachTheApplicationInEveryState) {
