@@ -15,6 +15,7 @@
 
 #include "platform/hebrew_fallback.h"
 #include "platform/pdf_actual_text.h"
+#include "platform/point_placement.h"
 #include "platform/qt_draw_surface.h"
 
 namespace {
@@ -191,16 +192,10 @@ void PageDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, co
     for (std::int32_t i = 0; i < count; ++i) {
         QPointF pen(left[i], baseline);
         if (entry[i]->mark) {
-            std::int32_t letter = i + 1;
-            while (letter < count && entry[letter]->mark) ++letter;
-            if (letter == count) {
-                letter = i - 1;
-                while (letter >= 0 && entry[letter]->mark) --letter;
-            }
             QRectF ink;
             for (const Font::Glyph& glyph : entry[i]->glyphs) ink |= glyph.ink;
-            const qreal centre =
-                letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : qreal(left[i]);
+            const qreal centre = LetterCentreForPoint(
+                left.data(), count, i, [&](std::int32_t j) { return entry[j]->mark; });
             pen.setX(centre - ink.center().x());
         }
         for (const Font::Glyph& glyph : entry[i]->glyphs)

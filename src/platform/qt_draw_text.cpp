@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/point_placement.h"
 #include "platform/qt_draw_surface.h"
 #include "platform/qt_surface_records.h"
 
@@ -58,14 +59,7 @@ void QtDrawSurface::DrawUnits(Font& font, std::int32_t x, std::int32_t top, cons
             AddGlyphs(*entry[i], QPointF(left[i], baseline), colour, clip, &touched);
             continue;
         }
-        std::int32_t letter = i + 1;
-        while (letter < count && isPoint(letter)) ++letter;
-        if (letter == count) {
-            letter = i - 1;
-            while (letter >= 0 && isPoint(letter)) --letter;
-        }
-        const double centre =
-            letter >= 0 ? (left[letter] + left[letter + 1]) / 2.0 : double(left[i]);
+        const double centre = LetterCentreForPoint(left.data(), count, i, isPoint);
         AddGlyphs(*entry[i], QPointF(centre - shape.markInk.center().x(), baseline), colour,
                   nullptr, &touched);
     }
