@@ -27,16 +27,12 @@ class ScrollBarTakingEveryClick : public QScrollBar {
     // stays where it stood: the bar is drawn again only when what it shows has changed. A bar
     // that fades in and out (a transient style) is left to Qt, which shows it on every change.
     void Show(int minimum, int maximum, int position) {
-        if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
-            setRange(minimum, maximum);
-            setValue(position);
-            return;
-        }
-        settingPosition_ = true;
+        const bool transient = style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
+        settingPosition_ = !transient;
         setRange(minimum, maximum);
         setValue(position);
         settingPosition_ = false;
-        if (!drawn_ || *drawn_ != CurrentLook()) update();
+        if (!transient && (!drawn_ || *drawn_ != CurrentLook())) update();
     }
 
   protected:
