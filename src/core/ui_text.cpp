@@ -1,7 +1,6 @@
 #include "core/ui_text.h"
 
 #include <utility>
-#include <vector>
 
 #include "core/utf8.h"
 
@@ -28,14 +27,13 @@ void SetUiTextLookup(UiTextLookup lookup) {
 }
 
 std::u16string FillIn(std::u16string_view text, std::initializer_list<std::u16string_view> values) {
-    const std::vector<std::u16string_view> given(values);
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] >= u'1' && text[i + 1] <= u'9') {
             const std::size_t index = static_cast<std::size_t>(text[i + 1] - u'1');
-            if (index < given.size()) {
-                out += given[index];
+            if (index < values.size()) {
+                out += values.begin()[index];
                 ++i;
                 continue;
             }
