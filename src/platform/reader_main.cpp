@@ -57,8 +57,6 @@ int RunReader(int argc, char** argv) {
         std::fputs(UnknownArgumentLine(rest.unknown).c_str(), stderr);
         return 2;
     }
-    // Before any window: the texts and the layout direction are taken as windows are made.
-    const InterfaceLanguage language;
     QApplication::setApplicationName(QStringLiteral("pelmora"));
     QApplication::setDesktopFileName(QStringLiteral("pelmora"));
     // The application's shutdown ends the event loop, after it has saved the settings.
@@ -69,6 +67,9 @@ int RunReader(int argc, char** argv) {
     // Before the settings store is opened: a later copy reads and writes no setting.
     if (session.HandOverToRunningCopy()) return 0;
 
+    // Before any window (a copy that hands over shows none): the texts and the layout direction
+    // are taken as windows are made.
+    const InterfaceLanguage language;
     SetCurrentSettingsStore(OpenUserSettingsStore());
     // A termination request closes the window like its close button: the settings are saved.
     const TerminationSignals termination([&session] {
