@@ -7,8 +7,6 @@
 #include "app/event_codes.h"
 #include "app/history.h"
 #include "app/navigation.h"
-#include "core/message_box.h"
-#include "core/ui_text.h"
 #include "settings/flags.h"
 #include "textpane/paint.h"
 #include "textpane/scroll.h"
@@ -56,8 +54,7 @@ void FillPanes(AppState& app) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson, &length);
     if (!text) {
-        ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
-                       MessageIcon::Warning, MessageOwner::MainWindow);
+        ShowResourceNotFound(WindowHandle::MainWindow);
         return;
     }
     LayoutPane(app.TopPane.get(), std::move(text), length);

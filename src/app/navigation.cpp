@@ -54,12 +54,16 @@ void LoadCommentary(AppState& app, WindowHandle owner) {
     std::size_t length = 0;
     Owned<std::uint8_t> text = LoadAppChunk(app, app.Lesson + 1, &length);
     if (!text) {
-        ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
-                       MessageIcon::Warning, owner);
+        ShowResourceNotFound(owner);
         return;
     }
     if (TextPane* bottom = app.BottomPane.get()) {
         LayoutPane(bottom, std::move(text), length);
         bottom->topRow = 0;
     }
+}
+
+void ShowResourceNotFound(WindowHandle owner) {
+    ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
+                   MessageIcon::Warning, owner);
 }

@@ -30,3 +30,6 @@ int StepLesson(AppState& app, WindowHandle owner, std::int32_t step);
 // Loads chunk Lesson + 1 into the lower pane at row 0, without painting. A missing chunk shows
 // "Resource not found" in a box owned by owner and leaves the lower pane as it was.
 void LoadCommentary(AppState& app, WindowHandle owner);
+
+// The warning for a chunk of the book that cannot be read: "Resource not found", titled "Error".
+void ShowResourceNotFound(WindowHandle owner);

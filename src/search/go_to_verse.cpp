@@ -43,8 +43,7 @@ VerseLookup LookUpVerse(const VerseTable& table, std::u16string_view typed) {
 bool ShowVerse(AppState& app, WindowHandle owner, const VersePlace& place) {
     const ReadingPlace before = CurrentPlace(app);
     if (place.chunk != app.Lesson && GoToLesson(app, owner, place.chunk) != 0) {
-        ShowMessageBox(UiText("Messages", "Resource not found"), UiText("Messages", "Error"),
-                       MessageIcon::Warning, owner);
+        ShowResourceNotFound(owner);
         return false;
     }
     TextPane* pane = app.TopPane.get();
