@@ -21,7 +21,6 @@
 // device pixel so that its ink's top lies on a device pixel boundary.
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>

@@ -13,11 +13,8 @@
 // and background colour, then copied into the image instead of going through Qt's blending.
 
 using qt_surface::DeviceRect;
-using qt_surface::LengthOf;
 using qt_surface::MaxCachedGlyphSize;
 using qt_surface::PaintRunAt;
-using qt_surface::ToQColor;
-using qt_surface::ToQRect;
 
 namespace {
 
@@ -225,7 +222,6 @@ bool QtDrawSurface::MeasureTouched(Sprite& sprite, const QImage& scratch) {
             const int start = x;
             while (x < box.width() && (line[x] & 0xFFFFFF) != 0) ++x;
             sprite.spans.push_back(Sprite::Span{box.x() + start, box.y() + y, x - start});
-            sprite.pixels += x - start;
             left = std::min(left, start);
             right = std::max(right, x - 1);
             top = std::min(top, y);
@@ -371,7 +367,7 @@ const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
     Sprite& sprite, const SpritePlace& place, const QRawFont* raw, quint32 glyph,
     const QColor& colour, QRgb pen, const PointOutline* outline, QRgb background,
     SpriteCopy* failure) {
-    for (const Sprite::Colours& known : sprite.colours) {
+    for (const SpritePixels& known : sprite.colours) {
         if (known.pen == pen && known.background == background) {
             *failure = SpriteCopy::NotCopied;
             return known.exact ? &known : nullptr;
@@ -382,7 +378,7 @@ const QtDrawSurface::SpritePixels* QtDrawSurface::SpriteColours(
         *failure = spriteColours_ == 0 ? SpriteCopy::NotCopied : SpriteCopy::CacheFull;
         return nullptr;
     }
-    Sprite::Colours made{pen, background, true, {}};
+    SpritePixels made{pen, background, true, {}};
     made.pixels.reserve(sprite.rowPixels);
     QImage& scratch = SpriteScratch(sprite.scratchBox);
     if (sprite.members.empty()) {
@@ -491,7 +487,7 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopySprite(Sprite& sprite, const Sprite
             }
         }
         const SpritePixels* colours = nullptr;
-        for (const Sprite::Colours& known : sprite.colours) {
+        for (const SpritePixels& known : sprite.colours) {
             if (known.pen == pen && known.background == background) {
                 if (!known.exact) return SpriteCopy::NotCopied;
                 colours = &known;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGlyphRun>
 #include <QRect>
 #include <QRectF>
@@ -245,15 +246,13 @@ struct QtDrawSurface::Sprite {
         std::int32_t dx, dy, length;
     };
     std::vector<Span> spans;  // the touched pixels, row by row
-    std::int32_t pixels = 0;
     // Each row from its first touched pixel to its last, and the pixels they hold: what is
     // tested and copied (the pixels between touched ones keep the background).
     std::vector<Span> rows;
     std::int32_t rowPixels = 0;
     std::vector<qsizetype> rowStarts;  // each row's first pixel from the whole position, in an
     qsizetype rowsStride = 0;          // image of this many bytes a line
-    using Colours = SpritePixels;
-    std::vector<Colours> colours;
+    std::vector<SpritePixels> colours;
     // What Qt left where the glyph was drawn over ink: for a pen and the pixels the rows held
     // before (under, with their hash), the pixels they held after. Qt blends each pixel on its
     // own, from the pixel, the glyph's coverage there and the pen, so the same pixels under give
