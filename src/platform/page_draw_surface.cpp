@@ -16,32 +16,20 @@
 #include "platform/hebrew_fallback.h"
 #include "platform/pdf_actual_text.h"
 #include "platform/point_placement.h"
+#include "platform/qt_conversions.h"
 #include "platform/qt_draw_surface.h"
 
 namespace {
-
-QColor ToQColor(Colour c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 QRectF ToQRectF(const Rect& r) {
     return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
-std::int32_t LengthOf(const char16_t* text, std::int32_t count) {
-    if (!text) return 0;
-    if (count >= 0) return count;
-    std::int32_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
-
-bool IsMark(char16_t c) {
-    const QChar::Category category = QChar::category(char32_t(c));
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
-}
-
 }  // namespace
+
+using qt_surface::IsMark;
+using qt_surface::LengthOf;
+using qt_surface::ToQColor;
 
 // A created font with its metrics in surface units, and the advance and glyphs of each character
 // met so far. The font's pixel size is in surface units: the painter's scale takes it to the page.

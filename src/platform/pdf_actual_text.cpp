@@ -11,6 +11,8 @@
 #include <optional>
 #include <regex>
 
+#include "platform/qt_conversions.h"
+
 void PdfTextLog::NewPage() {
     pages.emplace_back();
     open = false;
@@ -260,6 +262,8 @@ std::optional<TextObjectPlaces> FindTextObjects(std::string_view content) {
     return places;
 }
 
+using qt_surface::IsMark;
+
 bool IsLeftToRight(char16_t c) {
     switch (QChar::direction(char32_t(c))) {
         case QChar::DirL:
@@ -269,10 +273,6 @@ bool IsLeftToRight(char16_t c) {
         default:
             return false;
     }
-}
-
-bool IsMark(char16_t c) {
-    return QChar::category(char32_t(c)) == QChar::Mark_NonSpacing;
 }
 
 bool JoinsLeftToRight(char16_t c) {

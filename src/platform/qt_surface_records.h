@@ -23,30 +23,10 @@
 #include <vector>
 
 #include "platform/hebrew_fallback.h"
+#include "platform/qt_conversions.h"
 #include "platform/qt_draw_surface.h"
 
 namespace qt_surface {
-
-inline QColor ToQColor(Colour c) {
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
-inline QRect ToQRect(const Rect& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
-inline std::int32_t LengthOf(const char16_t* text, std::int32_t count) {
-    if (!text) return 0;
-    if (count >= 0) return count;
-    std::int32_t n = 0;
-    while (text[n] != 0) ++n;
-    return n;
-}
-
-inline bool IsMark(char16_t c) {
-    const QChar::Category category = QChar::category(char32_t(c));
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
-}
 
 // The device pixels that a rectangle in logical coordinates covers at a device pixel ratio.
 inline QRect DeviceRect(const QRectF& logical, qreal ratio) {
