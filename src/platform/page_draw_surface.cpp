@@ -272,21 +272,24 @@ void PageDrawSurface::BeginActualText(std::u16string_view text) {
     if (!log_) return;
     DrawWord();
     log_->Begin(text);
-    inWord_ = true;
 }
 
 void PageDrawSurface::EndActualText() {
     if (!log_) return;
     DrawWord();
     log_->End();
-    inWord_ = false;
 }
 
 void PageDrawSurface::DrawGlyph(const PendingGlyph& glyph) {
-    if (inWord_) {
+    // Within a word its glyphs wait for its end, to go out in order (see DrawWord).
+    if (log_ && log_->open) {
         word_.push_back(glyph);
         return;
     }
+    PaintGlyph(glyph);
+}
+
+void PageDrawSurface::PaintGlyph(const PendingGlyph& glyph) {
     painter_.setPen(glyph.colour);
     painter_.drawGlyphRun(glyph.pen, glyph.run);
     if (log_) log_->Drawn();
@@ -310,11 +313,9 @@ void PageDrawSurface::DrawWord() {
     }
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.x < b.x; });
-    const bool wasInWord = std::exchange(inWord_, false);
     for (const Cluster& cluster : clusters) {
-        for (std::size_t i = cluster.first + 1; i < cluster.end; ++i) DrawGlyph(word_[i]);
-        DrawGlyph(word_[cluster.first]);
+        for (std::size_t i = cluster.first + 1; i < cluster.end; ++i) PaintGlyph(word_[i]);
+        PaintGlyph(word_[cluster.first]);
     }
-    inWord_ = wasInWord;
     word_.clear();
 }

@@ -72,12 +72,12 @@ class PageDrawSurface : public ObjectTableSurface {
     void DrawUnits(Font& font, std::int32_t x, std::int32_t top, const char16_t* text,
                    const char16_t* shownAs, std::int32_t count, const Rect* clip);
     void DrawGlyph(const PendingGlyph& glyph);
+    void PaintGlyph(const PendingGlyph& glyph);
     void DrawWord();
 
     QPainter& painter_;
     std::int32_t dpi_;
     PdfTextLog* log_;
-    bool inWord_ = false;
     std::vector<PendingGlyph> word_;  // the glyphs of the word begun, as drawn
     std::map<std::uint32_t, std::unique_ptr<Font>> fonts_;  // the default font under its stock id
 };
