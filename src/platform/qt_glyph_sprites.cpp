@@ -25,15 +25,10 @@ constexpr std::size_t kSpritePixelLimit = std::size_t(1) << 20;
 // How many drawings over ink are kept for one glyph sprite (see CopyRemembered).
 constexpr std::size_t kRememberedPerSprite = 48;
 
-// Paints the glyph (or the point's fitted outline) in the pen colour over the background, its
-// whole device position at -box.topLeft() of the image and its fraction at phase, as the surface's
-// own painter would: same ratio, same transform, positions that are exact in both.
-void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 glyph,
-                  QPointF phase, const PointOutline* outline, QColor pen, QColor background) {
-    const qreal ratio = image.devicePixelRatio();
-    image.fill(background);
-    QPainter painter(&image);
-    const QPointF position((-box.x() + phase.x()) / ratio, (-box.y() + phase.y()) / ratio);
+// Paints one glyph at a logical position in the pen colour: a point fitted to the pixel grid from
+// its outline, any other glyph as Qt draws a run of one.
+void PaintGlyph(QPainter& painter, const QRawFont& raw, quint32 glyph, QPointF position,
+                const PointOutline* outline, QColor pen) {
     if (outline) {
         FillOutline(painter, *outline, position, pen);
         return;
@@ -44,6 +39,18 @@ void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 
     run.setGlyphIndexes({glyph});
     run.setPositions({position});
     painter.drawGlyphRun(QPointF(), run);
+}
+
+// Paints the glyph (or the point's fitted outline) in the pen colour over the background, its
+// whole device position at -box.topLeft() of the image and its fraction at phase, as the surface's
+// own painter would: same ratio, same transform, positions that are exact in both.
+void PaintGlyphAt(QImage& image, const QRect& box, const QRawFont& raw, quint32 glyph,
+                  QPointF phase, const PointOutline* outline, QColor pen, QColor background) {
+    const qreal ratio = image.devicePixelRatio();
+    image.fill(background);
+    QPainter painter(&image);
+    const QPointF position((-box.x() + phase.x()) / ratio, (-box.y() + phase.y()) / ratio);
+    PaintGlyph(painter, raw, glyph, position, outline, pen);
 }
 
 // Four pixels at a time, in the vector registers every x86-64 and ARM64 processor has.
@@ -588,17 +595,7 @@ QtDrawSurface::SpriteCopy QtDrawSurface::CopyRemembered(Sprite& sprite, const Sp
         return spriteColours_ == 0 ? SpriteCopy::NotCopied : SpriteCopy::CacheFull;
     }
     FlushGlyphs();
-    const QPointF position = (QPointF(whole) + place.phase) / ratio_;
-    if (outline) {
-        FillOutline(painter_, *outline, position, colour);  // a point fitted to the pixel grid
-    } else {
-        QGlyphRun run;
-        run.setRawFont(*raw);
-        run.setGlyphIndexes({glyph});
-        run.setPositions({position});
-        painter_.setPen(colour);
-        painter_.drawGlyphRun(QPointF(), run);
-    }
+    PaintGlyph(painter_, *raw, glyph, (QPointF(whole) + place.phase) / ratio_, outline, colour);
     Sprite::Remembered made{pen, hash, std::vector<QRgb>(under.begin(), under.end()), {}};
     made.after.reserve(std::size_t(sprite.rowPixels));
     for (std::size_t r = 0; r < rows; ++r) {
