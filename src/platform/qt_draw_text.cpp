@@ -155,13 +155,7 @@ QRect QtDrawSurface::PaintedPixels(const Shape& shape) const {
     scratchPainter_.scale(ratio_, ratio_);
     scratchPainter_.translate(-box.x() / ratio_, -box.y() / ratio_);
     scratchPainter_.setPen(Qt::black);
-    for (const Shape::Part& part : shape.parts) {
-        QGlyphRun run;
-        run.setRawFont(*part.raw);
-        run.setGlyphIndexes({part.glyph});
-        run.setPositions({part.offset});
-        scratchPainter_.drawGlyphRun(QPointF(), run);
-    }
+    shape.Paint(scratchPainter_, QPointF());
     int left = box.width(), right = -1, top = box.height(), bottom = -1;
     for (int y = 0; y < box.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
@@ -326,13 +320,7 @@ void QtDrawSurface::DrawClipped(const Shape& shape, QPointF origin, const QColor
     InkedBox(area);
     QPainter& painter = Painter();
     painter.setPen(colour);
-    for (const Shape::Part& part : shape.parts) {
-        QGlyphRun run;
-        run.setRawFont(*part.raw);
-        run.setGlyphIndexes({part.glyph});
-        run.setPositions({origin + part.offset});
-        painter.drawGlyphRun(QPointF(), run);
-    }
+    shape.Paint(painter, origin);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(image_.scanLine(y));
         const QRgb* before = kept.data() + qsizetype(y - area.top()) * area.width() - area.left();

@@ -70,6 +70,17 @@ struct QtDrawSurface::Shape {
     // The device pixels the glyphs really paint with the pen on a whole device pixel, relative to
     // it; measured only when the ink box alone cannot show that a clip would cut nothing.
     std::optional<QRect> painted;
+
+    // Draws every part with the painter's pen, the pen position at origin.
+    void Paint(QPainter& painter, QPointF origin) const {
+        for (const Part& part : parts) {
+            QGlyphRun run;
+            run.setRawFont(*part.raw);
+            run.setGlyphIndexes({part.glyph});
+            run.setPositions({origin + part.offset});
+            painter.drawGlyphRun(QPointF(), run);
+        }
+    }
 };
 
 // What a font knows of one character that shows: its advance and shape, and what drawing it
