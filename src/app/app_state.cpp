@@ -7,6 +7,11 @@ TextPane* KeyPane(AppState& app) {
     return app.ActivePane ? app.ActivePane : app.TopPane.get();
 }
 
+void SetActivePane(AppState& app, TextPane* pane) {
+    app.ActivePane = pane;
+    app.ActiveScrollBar = pane == app.BottomPane.get() ? app.BottomScrollBar : app.TopScrollBar;
+}
+
 Owned<std::uint8_t> LoadAppChunk(const AppState& app, int n, std::size_t* length) {
     const ResourceTable& table = app.Resources ? *app.Resources : kProgramResources;
     int result = 0;

@@ -108,6 +108,9 @@ struct AppState : PersistedValues {
 // The pane that keys page: ActivePane, or TopPane when none is active.
 TextPane* KeyPane(AppState& app);
 
+// Gives the keys to pane (TopPane or BottomPane) and the scroll bar beside it.
+void SetActivePane(AppState& app, TextPane* pane);
+
 // Chunk n from app.Resources (the program's own when none); nothing when it is missing.
 Owned<std::uint8_t> LoadAppChunk(const AppState& app, int n, std::size_t* length);
 

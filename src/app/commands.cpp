@@ -135,10 +135,8 @@ void SetBottomFraction(AppState& app, std::int32_t code) {
     if (code == app.BottomSection) return;
     app.BottomSection = code;
     // A hidden lower pane cannot stay the one the keys page.
-    if (code == kBottomSectionNone && app.ActivePane && app.ActivePane == app.BottomPane.get()) {
-        app.ActivePane = app.TopPane.get();
-        app.ActiveScrollBar = app.TopScrollBar;
-    }
+    if (code == kBottomSectionNone && app.ActivePane && app.ActivePane == app.BottomPane.get())
+        SetActivePane(app, app.TopPane.get());
     RelayoutPanes(app, kRememberedSize);
     RepaintPanes(app, kRepaintFraction);
     app.Services->CheckMenuRadioItem(kCmdBottomFirst, kCmdBottomLast,

@@ -51,8 +51,7 @@ void ScrollPaneTo(TextPane* pane, std::optional<std::uint16_t> code, bool gapAbo
 // commentary leaves them with the main text.
 void ActivatePane(AppState& app, bool commentary) {
     const bool bottom = commentary && app.BottomPane && app.BottomSection != kBottomSectionNone;
-    app.ActivePane = bottom ? app.BottomPane.get() : app.TopPane.get();
-    app.ActiveScrollBar = bottom ? app.BottomScrollBar : app.TopScrollBar;
+    SetActivePane(app, bottom ? app.BottomPane.get() : app.TopPane.get());
 }
 
 // Shows place: its article, if another one, then both panes at their codes.

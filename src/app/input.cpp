@@ -113,8 +113,7 @@ int TapPane(AppState& app, TextPane* pane, std::int32_t x, std::int32_t y, bool 
     if (!HitPane(app, pane, x, y)) return 0;
     // With the Bottom fraction None the lower pane lies at or past the window's lower edge.
     if (pane == app.BottomPane.get() && app.BottomSection == kBottomSectionNone) return 0;
-    app.ActivePane = pane;
-    app.ActiveScrollBar = pane == app.BottomPane.get() ? app.BottomScrollBar : app.TopScrollBar;
+    SetActivePane(app, pane);
     if (!TapsPage(app.Flags)) return 0;  // the tap only chose the pane
 
     std::int32_t q = x;

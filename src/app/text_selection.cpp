@@ -20,8 +20,7 @@ TextPane* PaneAt(AppState& app, std::int32_t x, std::int32_t y) {
 
 // Makes the pane active and the other one lose its selection.
 void Activate(AppState& app, TextPane* pane) {
-    app.ActivePane = pane;
-    app.ActiveScrollBar = pane == app.BottomPane.get() ? app.BottomScrollBar : app.TopScrollBar;
+    SetActivePane(app, pane);
     TextPane* other = pane == app.TopPane.get() ? app.BottomPane.get() : app.TopPane.get();
     if (ClearSelection(other)) Repaint(app, other);
 }

@@ -48,8 +48,7 @@ bool ShowVerse(AppState& app, WindowHandle owner, const VersePlace& place) {
     }
     TextPane* pane = app.TopPane.get();
     if (!pane) return false;
-    app.ActivePane = pane;
-    app.ActiveScrollBar = app.TopScrollBar;
+    SetActivePane(app, pane);
     // As a search hit: the old highlight goes with the erasing paint, the new one is drawn on the
     // pane at its new row.
     pane->hitStart = 0;

@@ -149,13 +149,11 @@ std::uint32_t SearchStartOffset(const AppState& app) {
 void ActivateHitPane(AppState& app, WindowHandle owner, int c, bool inPlace) {
     if (inPlace && app.ActivePane && app.ActivePane == app.BottomPane.get()) ++app.Lesson;
     if (app.Lesson % 2 == 1) {
-        app.ActiveScrollBar = app.TopScrollBar;
-        app.ActivePane = app.TopPane.get();
+        SetActivePane(app, app.TopPane.get());
         if (c != app.Lesson && c != app.Lesson + 1) LoadCommentary(app, owner);
     } else {
-        app.ActiveScrollBar = app.BottomScrollBar;
         --app.Lesson;
-        app.ActivePane = app.BottomPane.get();
+        SetActivePane(app, app.BottomPane.get());
         if (c != app.Lesson && c != app.Lesson + 1) GoToLesson(app, owner, kKeepLesson);
     }
 }
