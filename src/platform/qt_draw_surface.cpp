@@ -213,15 +213,11 @@ FontHandle QtDrawSurface::CreateFontIndirect(const FontRequest& request) {
 bool QtDrawSurface::DeleteObject(FontHandle font) {
     if (font.id < SurfaceObjects::kFirstCreatedId) return false;
     FlushGlyphs();  // queued glyphs may use the font's raw fonts
-    const auto it = fonts_.find(font.id);
-    if (it == fonts_.end()) return false;
-    // Sprites and point outlines are known by their raw fonts' addresses, which may come again
-    // once the record is gone; while another handle shares it, its raw fonts stay where they are.
-    if (it->second.use_count() == 1) {
-        ForgetSprites();
-        outlines_.clear();
-    }
-    fonts_.erase(it);
+    if (!fonts_.contains(font.id)) return false;
+    // Sprites and point outlines are known by their raw fonts' addresses, which may come again.
+    ForgetSprites();
+    outlines_.clear();
+    fonts_.erase(font.id);
     return true;
 }
 

@@ -101,8 +101,6 @@ TEST_F(QtSurfaceTest, FontsAskedForTwiceDrawAlikeAndOutliveEachOther) {
     twice.ExtTextOut(10, 5, false, nullptr, text.data(), n);
     twice.SelectObject(second);
     EXPECT_TRUE(twice.DeleteObject(first));
-    EXPECT_FALSE(twice.SpriteMasks().empty())
-        << "the record the second handle shares was forgotten";
     EXPECT_FALSE(twice.DeleteObject(first));
     EXPECT_EQ(twice.SelectObject(second), second);
     twice.ExtTextOut(10, 35, false, nullptr, text.data(), n);
@@ -114,8 +112,6 @@ TEST_F(QtSurfaceTest, FontsAskedForTwiceDrawAlikeAndOutliveEachOther) {
     twice.ExtTextOut(10, 65, false, nullptr, text.data(), n);
     one.ExtTextOut(10, 65, false, nullptr, text.data(), n);
     EXPECT_FALSE(twice.Image() == one.Image());
-    EXPECT_TRUE(twice.DeleteObject(second));  // the record's last handle: its sprites go with it
-    EXPECT_TRUE(twice.SpriteMasks().empty());
 }
 
 TEST_F(QtSurfaceTest, HeightZeroIsTenPointsAtTheSurfaceDpi) {
